@@ -1,0 +1,33 @@
+#pragma once
+// The frame every analysis shares: the start, the width cap, the classification scan and the
+// collection of marked cells into the candidate list.
+
+#include "board/engine.h"
+
+namespace pentad {
+
+constexpr int SCAN_THRESHOLD = 58;  // a cell is classified when a cell score reaches 4 * 58
+
+// Appends a cell to a threat list; a full list drops further cells.
+void AppendToList(Engine& e, int list, int cell);
+
+// Resets the result flags and the lists, and sets the width cap (MaxMoves).
+template<Colour Us>
+void StartAnalysis(Engine& e);
+
+// The own and the opponent pass of the scan for one cell (also used by the sampling's widening).
+template<Colour Us>
+void ClassifyOwn(Engine& e, int cell);
+template<Colour Us>
+void ClassifyOpponent(Engine& e, int cell);
+
+// The classification scan. Returns true when it stopped at an own five point (WinFlag set,
+// Candidates = [1, that cell]).
+template<Colour Us>
+bool ScanCells(Engine& e);
+
+// Builds Candidates and row Ply of MoveScore from CandidateMark.
+template<Colour Us>
+void CollectCandidates(Engine& e);
+
+}  // namespace pentad

@@ -1,0 +1,87 @@
+// Board geometry tables, built once per run before any stone is placed.
+
+#include "board/geometry.h"
+
+namespace pentad {
+
+namespace {
+
+constexpr int DX[DIRECTION_NB] = {1, 1, 0, -1};
+constexpr int DY[DIRECTION_NB] = {0, 1, 1, 1};
+
+bool OnBoard(int x, int y) { return x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE; }
+
+// Start four steps out and walk back towards the cell until the point is on the board.
+uint16_t Span(int x, int y, int dx, int dy) {
+    int k = 4;
+    while (k > 0 && !OnBoard(x + k * dx, y + k * dy))
+        --k;
+    return uint16_t(k);
+}
+
+}  // namespace
+
+void BuildCoordinates(Engine& e) {
+    for (int c = 0; c < CELL_NB; ++c) {
+        e.CellColumn[c] = int16_t(c % BOARD_SIZE);
+        e.CellRow[c]    = int16_t(c / BOARD_SIZE);
+    }
+    // Deliberate order: direction 1 is the diagonal (21), direction 2 the vertical (20).
+    e.DirectionStep[0] = 1;
+    e.DirectionStep[1] = 21;
+    e.DirectionStep[2] = 20;
+    e.DirectionStep[3] = 19;
+}
+
+void BuildSpans(Engine& e) {
+    for (int c = 0; c < CELL_NB; ++c)
+        for (int d = 0; d < DIRECTION_NB; ++d) {
+            e.ForwardSpan[c][d]  = Span(XOf(c), YOf(c), DX[d], DY[d]);
+            e.BackwardSpan[c][d] = Span(XOf(c), YOf(c), -DX[d], -DY[d]);
+        }
+}
+
+void BuildCellRelation(Engine& e) {
+    for (int a = 0; a < CELL_NB; ++a)
+        for (int b = 0; b < CELL_NB; ++b) {
+            const int xa = e.CellColumn[a], ya = e.CellRow[a];
+            const int xb = e.CellColumn[b], yb = e.CellRow[b];
+            CellRelationEntry r{NOT_ALIGNED, 0};
+            // Later matches overwrite earlier ones: for a = b the diagonal (direction 1) wins.
+            if (xa == xb)
+                r = {int16_t(ya - yb), 2};
+            if (ya == yb)
+                r = {int16_t(xa - xb), 0};
+            if (xa + ya == xb + yb)
+                r = {int16_t(ya - yb), 3};
+            if (xa - ya == xb - yb)
+                r = {int16_t(ya - yb), 1};
+            e.CellRelation[a][b] = r;
+        }
+}
+
+void BuildWindows(Engine& e) {
+    e.WindowCount = 0;
+    for (int c = 0; c < CELL_NB; ++c)
+        for (int d = 0; d < DIRECTION_NB; ++d) {
+            if (e.ForwardSpan[c][d] != 4)
+                continue;
+            for (int k = 0; k < 5; ++k)
+                e.WindowCells[e.WindowCount][k] = c + k * e.DirectionStep[d];
+            ++e.WindowCount;
+        }
+    for (int c = 0; c < CELL_NB; ++c) {
+        e.CellWindowCount[c] = 0;
+        for (int w = 0; w < e.WindowCount; ++w)
+            for (int k = 0; k < 5; ++k)
+                if (e.WindowCells[w][k] == c) {
+                    e.CellWindows[c][e.CellWindowCount[c]++] = w;
+                    break;
+                }
+    }
+    for (int w = 0; w < WINDOW_NB; ++w)
+        e.WindowStones[w][0] = e.WindowStones[w][1] = 0;
+    e.BlackOnlyWindows = e.WhiteOnlyWindows = 0;
+}
+
+}  // namespace pentad

@@ -1,0 +1,4 @@
+list(APPEND PENTAD_CORE_SOURCES
+  src/board/geometry.cpp
+  src/board/random.cpp
+)

@@ -1,0 +1,25 @@
+#pragma once
+// The opening book: records in a 15 x 15 frame, looked up under the eight symmetries.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "board/engine.h"
+
+namespace pentad {
+
+// Image of a cell under symmetry t (-7..7, negative t the inverse of -t); -1 for any other t.
+int16_t TransformCell(int16_t cell, int t);
+
+// The book bytes built into the program (null and 0 when no book data is present).
+const uint8_t* EmbeddedBook();
+size_t         EmbeddedBookSize();
+
+// Points the engine at a book (size must stay below 65,536); a null block means no book.
+void LoadBook(Engine& e, const uint8_t* bytes, size_t size);
+void ReleaseBook(Engine& e);
+
+// Reply cell for the position in MoveList, or -1.
+int32_t BookLookup(Engine& e);
+
+}  // namespace pentad

@@ -1,0 +1,36 @@
+#pragma once
+// Per-cell summaries of the four line classes: cached profiles, combined class, four test.
+
+#include "board/engine.h"
+
+namespace pentad {
+
+// Recompute a cell's profile from its current codes; the valid flags are left alone.
+void ProfileBlack(Engine& e, int32_t cell);
+void ProfileWhite(Engine& e, int32_t cell);
+
+// Cached access: every reader goes through the valid flag.
+template<Colour C>
+inline const Profile& CurrentProfile(Engine& e, int32_t cell) {
+    if (!ProfileValid<C>(e)[cell]) {
+        ProfileValid<C>(e)[cell] = 1;
+        if constexpr (C == BLACK)
+            ProfileBlack(e, cell);
+        else
+            ProfileWhite(e, cell);
+    }
+    return Profiles<C>(e)[cell];
+}
+
+// The class pair (strongest threat, second threat) of a profile, 0..99.
+inline int CombinedClass(const Profile& p) {
+    const int best = p.Class[0], second = p.Class[1];
+    if (Level(second) < SecondaryLevel(best))
+        return 10 * Level(best) + Level(second);
+    return best;
+}
+
+// 1 when a stone of the colour on the cell makes at least a four in some direction.
+int HasFourThreat(const Engine& e, CellIndex cell, int32_t colour);
+
+}  // namespace pentad

@@ -1,0 +1,3 @@
+list(APPEND PENTAD_CORE_SOURCES
+  src/search/clock.cpp
+)

@@ -1,0 +1,3 @@
+list(APPEND PENTAD_TEST_SOURCES
+  tests/board/geometry_test.cpp
+)

@@ -1,0 +1,1 @@
+# Programs for people who run and study the engine.
