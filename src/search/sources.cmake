@@ -1,3 +1,4 @@
 list(APPEND PENTAD_CORE_SOURCES
   src/search/clock.cpp
+  src/search/iterative_deepening.cpp
 )

@@ -1,0 +1,52 @@
+// Start-up of an engine and loading of a position.
+
+#include "driver/engine_setup.h"
+
+#include "board/stones.h"
+#include "book/book.h"
+#include "driver/parameters.h"
+#include "patterns/pattern_tables.h"
+#include "patterns/startup_tables.h"
+
+namespace pentad {
+
+bool StartEngine(Engine& e) {
+    if (!LoadPatternTables(e, EmbeddedPatternBlocks()))
+        return false;
+    LoadBook(e, EmbeddedBook(), EmbeddedBookSize());
+    InitEngineTables(e);
+    InstallParameters(e);
+    e.BookHit     = 0;
+    e.MoveList[0] = 0;
+    e.MoveNumber  = 1;
+    return true;
+}
+
+void PlaceBoardText(Engine& e) {
+    int blacks = 0, whites = 0;
+    for (int cell = 0; cell < CELL_NB; ++cell) {
+        const char ch = e.BoardText[cell];
+        if (ch != 'X' && ch != 'O')
+            continue;
+        const bool black = ch == 'X';
+        PlaceStone(e, CellIndex(cell), black ? BLACK : WHITE);
+        // Black's i-th stone is entry 2i - 1, White's entry 2i; a malformed board with more than
+        // 200 stones of one colour still places them all but records only what fits.
+        const int entry = black ? 2 * ++blacks - 1 : 2 * ++whites;
+        if (entry <= CELL_NB)
+            e.MoveList[entry] = CellIndex(cell);
+        ++e.MoveList[0];
+        ++e.MoveNumber;
+    }
+}
+
+void ExchangeColours(char* boardText) {
+    for (int cell = 0; cell < CELL_NB; ++cell) {
+        if (boardText[cell] == 'X')
+            boardText[cell] = 'O';
+        else if (boardText[cell] == 'O')
+            boardText[cell] = 'X';
+    }
+}
+
+}  // namespace pentad

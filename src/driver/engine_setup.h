@@ -1,0 +1,20 @@
+#pragma once
+// Start-up of an engine and loading of a position, shared by the turn driver, tools and tests.
+
+#include "board/engine.h"
+
+namespace pentad {
+
+// Loads the pattern tables and the book, builds the start-up tables (this draws the Zobrist keys
+// from the generator, so seed first), installs the parameters and clears BookHit, MoveList and
+// MoveNumber. Returns false when the built-in pattern tables are missing.
+bool StartEngine(Engine& e);
+
+// Places every stone of BoardText ("X" Black, "O" White) in increasing cell order and records
+// them in MoveList; MoveNumber becomes the number of stones + 1.
+void PlaceBoardText(Engine& e);
+
+// Exchanges X and O in BoardText.
+void ExchangeColours(char* boardText);
+
+}  // namespace pentad

@@ -1,0 +1,11 @@
+// Placeholder: no search yet.
+
+#include "search/iterative_deepening.h"
+
+namespace pentad {
+
+void AllocateTime(Engine&) {}
+
+void IterativeDeepening(Engine& e, IterationObserver, void*) { e.BestLine[0] = 0; }
+
+}  // namespace pentad

@@ -1,0 +1,3 @@
+list(APPEND PENTAD_TEST_SOURCES
+  tests/support/test_position.cpp
+)
