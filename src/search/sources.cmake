@@ -1,4 +1,5 @@
 list(APPEND PENTAD_CORE_SOURCES
   src/search/clock.cpp
   src/search/iterative_deepening.cpp
+  src/search/transposition_table.cpp
 )

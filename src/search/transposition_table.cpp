@@ -1,0 +1,75 @@
+// The transposition table: one zeroed allocation, probed in runs of eight from the home index.
+
+#include "search/transposition_table.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace pentad {
+
+namespace {
+
+uint32_t HomeIndex(uint64_t key) { return uint32_t(key) & uint32_t(TranspositionTable::IndexMask); }
+
+uint32_t LockOf(uint64_t key) { return uint32_t(key >> 32); }
+
+}  // namespace
+
+TranspositionTable* TranspositionTable::Create() {
+    // calloc: the system hands the pages out zeroed, and a zeroed entry reads as empty, so a new
+    // table needs no clearing pass over its 100 MB.
+    auto* entries = static_cast<TTEntry*>(std::calloc(size_t(EntryCount), sizeof(TTEntry)));
+    if (!entries)
+        return nullptr;
+    auto* table    = new TranspositionTable();
+    table->Entries = entries;
+    return table;
+}
+
+TranspositionTable::~TranspositionTable() { std::free(Entries); }
+
+void TranspositionTable::Clear() {
+    if (!dirty)
+        return;
+    for (int32_t i = 0; i < EntryCount; ++i)
+        Entries[i] = TTEntry{0, 0, -1, 0, BOUND_NONE, 0};
+    dirty = false;
+}
+
+const TTEntry* TranspositionTable::Probe(uint64_t key) const {
+    const uint32_t home = HomeIndex(key);
+    const uint32_t lock = LockOf(key);
+    // The 7 entries beyond 2^23 keep every run of 8 inside the array: nothing wraps.
+    for (uint32_t k = 0; k < 8; ++k) {
+        const TTEntry& entry = Entries[home + k];
+        if (entry.Depth == 0)
+            return nullptr;
+        if (entry.Lock == lock)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void TranspositionTable::Store(
+    uint64_t key, int32_t depth, int32_t move, int32_t value, int32_t bound, int32_t iteration) {
+    const uint32_t home   = HomeIndex(key);
+    const uint32_t lock   = LockOf(key);
+    TTEntry*       target = &Entries[home];  // replaced when the whole run is taken
+    for (uint32_t k = 0; k < 8; ++k) {
+        TTEntry& entry = Entries[home + k];
+        if (entry.Depth == 0 || entry.Lock == lock) {
+            target = &entry;
+            break;
+        }
+    }
+    // Deliberate truncation: every field keeps the low bits of its argument.
+    target->Lock      = lock;
+    target->Depth     = uint16_t(depth);
+    target->Move      = int16_t(move);
+    target->Value     = int16_t(value);
+    target->Bound     = uint8_t(bound);
+    target->Iteration = uint8_t(iteration);
+    dirty             = true;
+}
+
+}  // namespace pentad
