@@ -1,2 +1,3 @@
 list(APPEND PENTAD_CORE_SOURCES
+  src/analysis/analyse.cpp
 )
