@@ -60,12 +60,12 @@ struct DefenceSet {
 
 // --- Search ---------------------------------------------------------------------------------
 
-constexpr int LINE_LENGTH  = 64;  // CurrentLine, BestLine, PreviousLine: [0] length, [k] ply k
-constexpr int KILLER_PLY_NB = 64;
+constexpr int LINE_LENGTH     = 64;  // CurrentLine, BestLine, PreviousLine: [0] length, [k] ply k
+constexpr int KILLER_PLY_NB   = 64;
 constexpr int BUDGET_CLASS_NB = 12;
 
 struct Engine {
-    Engine() = default;
+    Engine()                         = default;
     Engine(const Engine&)            = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -89,12 +89,12 @@ struct Engine {
     uint8_t LeafNoise;
 
     // Opening rules and book.
-    int16_t  OpeningBias[CELL_NB];
-    uint8_t  BookHit;
-    uint8_t  BookGrid[CELL_NB];
-    int16_t  BookMoveList[CELL_NB + 1];
+    int16_t        OpeningBias[CELL_NB];
+    uint8_t        BookHit;
+    uint8_t        BookGrid[CELL_NB];
+    int16_t        BookMoveList[CELL_NB + 1];
     const uint8_t* OpeningBook;  // the book bytes, or null when no book is loaded
-    uint32_t OpeningBookSize;
+    uint32_t       OpeningBookSize;
 
     // --- Geometry ---
     int16_t           CellColumn[CELL_NB];
@@ -147,42 +147,42 @@ struct Engine {
 
     // --- Analysis ---
     AnalysisRequest Request;
-    int16_t  ThreatLists[THREAT_LIST_NB][THREAT_LIST_CAPACITY];
-    int32_t  ScannedCells[SCANNED_CAPACITY];
-    uint8_t  TopClassBlack[CELL_NB];
-    uint8_t  TopClassWhite[CELL_NB];
-    int16_t  CandidateMark[CELL_NB + 1];  // [400] holds ScoreSentinel
-    uint16_t MoveScore[MOVE_SCORE_PLY_NB][CELL_NB + 1];
-    uint8_t  WinFlag;
-    uint8_t  ForcedFlag;
-    int32_t  ForcedCount;
-    uint8_t  SamplingMode;
-    int16_t  TopFourCells[4];
-    uint16_t TopFourValues[4];
-    uint16_t DefenceShare[CELL_NB];
-    int32_t  NodeValue;
-    int32_t  SamplingCap;
+    int16_t         ThreatLists[THREAT_LIST_NB][THREAT_LIST_CAPACITY];
+    int32_t         ScannedCells[SCANNED_CAPACITY];
+    uint8_t         TopClassBlack[CELL_NB];
+    uint8_t         TopClassWhite[CELL_NB];
+    int16_t         CandidateMark[CELL_NB + 1];  // [400] holds ScoreSentinel
+    uint16_t        MoveScore[MOVE_SCORE_PLY_NB][CELL_NB + 1];
+    uint8_t         WinFlag;
+    uint8_t         ForcedFlag;
+    int32_t         ForcedCount;
+    uint8_t         SamplingMode;
+    int16_t         TopFourCells[4];
+    uint16_t        TopFourValues[4];
+    uint16_t        DefenceShare[CELL_NB];
+    int32_t         NodeValue;
+    int32_t         SamplingCap;
 
     // --- Search ---
-    TranspositionTable* Table;  // not owned; one per process in the program
-    Clock*   RunClockSource;    // not owned; null means the process clock
-    int32_t  Deadline;
-    int32_t  SearchBudget;
-    int32_t  DepthLimit;
-    int32_t  Iteration;
-    int32_t  ExtensionDepth;
-    int32_t  RootSide;
-    int32_t  BudgetThresholds[BUDGET_CLASS_NB];
-    int16_t  KillerMoves[KILLER_PLY_NB][2];
-    uint8_t  FollowsPreviousLine[KILLER_PLY_NB];
-    int16_t  CurrentLine[LINE_LENGTH];
-    int16_t  BestLine[LINE_LENGTH];
-    int16_t  PreviousLine[LINE_LENGTH];
-    int16_t  RootList[CELL_NB + 1];
-    int32_t  RootCount;
-    int32_t  RootMoveScores[CELL_NB];
-    int32_t  RootScore;
-    uint64_t NodesAnalysed;  // positions analysed by the search, for tools and the bench
+    TranspositionTable* Table;           // not owned; one per process in the program
+    Clock*              RunClockSource;  // not owned; null means the process clock
+    int32_t             Deadline;
+    int32_t             SearchBudget;
+    int32_t             DepthLimit;
+    int32_t             Iteration;
+    int32_t             ExtensionDepth;
+    int32_t             RootSide;
+    int32_t             BudgetThresholds[BUDGET_CLASS_NB];
+    int16_t             KillerMoves[KILLER_PLY_NB][2];
+    uint8_t             FollowsPreviousLine[KILLER_PLY_NB];
+    int16_t             CurrentLine[LINE_LENGTH];
+    int16_t             BestLine[LINE_LENGTH];
+    int16_t             PreviousLine[LINE_LENGTH];
+    int16_t             RootList[CELL_NB + 1];
+    int32_t             RootCount;
+    int32_t             RootMoveScores[CELL_NB];
+    int32_t             RootScore;
+    uint64_t            NodesAnalysed;  // positions analysed by the search, for tools and the bench
 };
 
 // Colour twins: the array of colour C (or of its opponent) for code written once on the colour.

@@ -44,8 +44,8 @@ void BuildSpans(Engine& e) {
 void BuildCellRelation(Engine& e) {
     for (int a = 0; a < CELL_NB; ++a)
         for (int b = 0; b < CELL_NB; ++b) {
-            const int xa = e.CellColumn[a], ya = e.CellRow[a];
-            const int xb = e.CellColumn[b], yb = e.CellRow[b];
+            const int         xa = e.CellColumn[a], ya = e.CellRow[a];
+            const int         xb = e.CellColumn[b], yb = e.CellRow[b];
             CellRelationEntry r{NOT_ALIGNED, 0};
             // Later matches overwrite earlier ones: for a = b the diagonal (direction 1) wins.
             if (xa == xb)

@@ -11,19 +11,19 @@ using CellIndex = int16_t;
 // Stone codes: the numeric values are load-bearing (Board holds them, 3 - c is the opponent,
 // the Zobrist keys are indexed colour * 400 + cell).
 enum Colour : int32_t {
-    EMPTY    = 0,
-    BLACK    = 1,
-    WHITE    = 2,
+    EMPTY     = 0,
+    BLACK     = 1,
+    WHITE     = 2,
     COLOUR_NB = 3
 };
 
 constexpr Colour Opponent(Colour c) { return Colour(3 - c); }
 
-constexpr int BOARD_SIZE  = 20;
-constexpr int CELL_NB     = 400;
+constexpr int BOARD_SIZE   = 20;
+constexpr int CELL_NB      = 400;
 constexpr int DIRECTION_NB = 4;
-constexpr int CODE_NB     = 6561;  // 3^8 line codes
-constexpr int WINDOW_NB   = 1152;  // 320 horizontal + 320 vertical + 2 * 256 diagonal
+constexpr int CODE_NB      = 6561;  // 3^8 line codes
+constexpr int WINDOW_NB    = 1152;  // 320 horizontal + 320 vertical + 2 * 256 diagonal
 
 // Per-cell arrays with a sentinel have one more entry.
 constexpr int CELL_SENTINEL = 400;
@@ -42,7 +42,7 @@ constexpr int Level(int cls) { return cls / 10; }
 constexpr int SecondaryLevel(int cls) { return cls % 10; }
 
 // Score scale of the search, anchored at 32000.
-constexpr int32_t WIN_SCORE  = 32000;
-constexpr int32_t SCORE_CAP  = 31999;
+constexpr int32_t WIN_SCORE = 32000;
+constexpr int32_t SCORE_CAP = 31999;
 
 }  // namespace pentad

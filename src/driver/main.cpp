@@ -11,18 +11,21 @@ namespace {
 // One engine per process, zero at program start.
 pentad::Engine TheEngine;
 
+// Lives until the process exits; held here so that it stays reachable to the end.
+pentad::TranspositionTable* TheTable = nullptr;
+
 }  // namespace
 
 int main() {
     pentad::TurnOptions options;
     // The table is allocated once, before the turn starts; the system hands it out zeroed.
-    pentad::TranspositionTable* table = pentad::TranspositionTable::Create();
-    if (!table) {
+    TheTable = pentad::TranspositionTable::Create();
+    if (!TheTable) {
         std::printf("error: memory for the  %s  not available!\n", "transposition table");
         std::fflush(stdout);
         pentad::SignalFailure(options);
         return pentad::EXIT_FAILURE_CODE;
     }
-    TheEngine.Table = table;
+    TheEngine.Table = TheTable;
     return pentad::RunTurn(TheEngine, options);
 }

@@ -9,7 +9,7 @@ namespace pentad {
 
 class Clock {
 public:
-    virtual ~Clock()                = default;
+    virtual ~Clock()               = default;
     virtual int32_t Milliseconds() = 0;
 };
 
@@ -23,6 +23,7 @@ int32_t RunClock(Engine& e);
 class ManualClock : public Clock {
 public:
     int32_t Milliseconds() override { return now; }
+
     int32_t now = 0;
 };
 

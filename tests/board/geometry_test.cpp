@@ -1,10 +1,9 @@
 // Board geometry: spans, cell relations and windows.
 
-#include "board/geometry.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
+
+#include "board/geometry.h"
 
 namespace pentad {
 namespace {
@@ -20,11 +19,13 @@ std::unique_ptr<Engine> GeometryEngine() {
 
 TEST(Geometry, SpansAtCornersAndEdges) {
     auto e = GeometryEngine();
+
     struct Case {
         int      cell;
         uint16_t forward[4];
         uint16_t backward[4];
     };
+
     const Case cases[] = {
         {0, {4, 4, 4, 0}, {0, 0, 0, 0}},
         {19, {0, 0, 4, 4}, {4, 0, 0, 0}},
@@ -40,12 +41,20 @@ TEST(Geometry, SpansAtCornersAndEdges) {
 
 TEST(Geometry, CellRelation) {
     auto e = GeometryEngine();
+
     struct Case {
         int a, b, distance, direction;
     };
+
     const Case cases[] = {
-        {42, 0, 2, 1}, {0, 42, -2, 1}, {1, 0, 1, 0},   {0, 38, 21, 0},
-        {38, 19, 1, 3}, {0, 0, 0, 1},  {210, 210, 0, 1}, {60, 0, 3, 2},
+        {42, 0, 2, 1},
+        {0, 42, -2, 1},
+        {1, 0, 1, 0},
+        {0, 38, 21, 0},
+        {38, 19, 1, 3},
+        {0, 0, 0, 1},
+        {210, 210, 0, 1},
+        {60, 0, 3, 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(e->CellRelation[c.a][c.b].distance, c.distance) << c.a << "," << c.b;

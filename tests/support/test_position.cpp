@@ -25,7 +25,7 @@ std::unique_ptr<Engine> EngineWithRows(std::initializer_list<const char*> rows, 
     int y = 0;
     for (const char* row : rows) {
         for (int x = 0; x < BOARD_SIZE && row[x]; ++x) {
-            const char ch = row[x];
+            const char ch                    = row[x];
             e->BoardText[y * BOARD_SIZE + x] = ch == 'x' || ch == 'X' ? 'X'
                                              : ch == 'o' || ch == 'O' ? 'O'
                                                                       : '-';
