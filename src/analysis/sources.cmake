@@ -1,3 +1,5 @@
 list(APPEND PENTAD_CORE_SOURCES
-  src/analysis/analyse.cpp
+  src/analysis/analysis_frame.cpp
+  src/analysis/defence_detectors.cpp
+  src/analysis/four_chains.cpp
 )

@@ -1,0 +1,279 @@
+// The four candidate markings: weight added to the empty cells that would strengthen the lines
+// through the listed own or opponent threat cells.
+
+#include "analysis/markings.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+
+#include "patterns/cell_summary.h"
+
+namespace pentad {
+
+namespace {
+
+// The threat lists the markings read (numbered relative to the side to move).
+constexpr int FOURS_OF_US         = 9;
+constexpr int FOURS_OF_THEM       = 11;
+constexpr int OPEN_THREES_OF_US   = 12;
+constexpr int OPEN_THREES_OF_THEM = 13;
+
+constexpr int OPEN_ONE = 7;  // the weakest line level any marking looks at
+
+// The support cells a raise mask marks at distance 1 to 3, as signed steps along the line, in
+// visiting order -1, -2, -3, +1, +2, +3 (bits 4, 5, 6, 3, 2, 1). Bits 0 and 7 (distance 4) are
+// deliberately ignored.
+struct SupportSteps {
+    int8_t count;
+    int8_t minusCount;  // the first minusCount steps lie backward of the cell
+    int8_t steps[6];
+};
+
+constexpr std::array<SupportSteps, 256> BuildSupportSteps() {
+    std::array<SupportSteps, 256> table{};
+    for (int mask = 0; mask < 256; ++mask) {
+        SupportSteps& s = table[mask];
+        for (int k = 1; k <= 3; ++k)
+            if (mask >> (3 + k) & 1)
+                s.steps[s.count++] = int8_t(-k);
+        s.minusCount = s.count;
+        for (int k = 1; k <= 3; ++k)
+            if (mask >> (4 - k) & 1)
+                s.steps[s.count++] = int8_t(k);
+    }
+    return table;
+}
+
+constexpr std::array<SupportSteps, 256> SUPPORT_STEPS = BuildSupportSteps();
+
+static_assert(SUPPORT_STEPS[255].count == 6 && SUPPORT_STEPS[255].minusCount == 3);
+static_assert(SUPPORT_STEPS[0x81].count == 0);  // only the distance-4 bits
+static_assert(SUPPORT_STEPS[0x14].steps[0] == -1 && SUPPORT_STEPS[0x14].steps[1] == 2);
+
+// One line through a listed cell as colour C sees it: its level and its support cells.
+struct SupportLine {
+    int level;
+    int count;
+    int minusCount;
+    int cells[6];
+};
+
+template<Colour C>
+SupportLine LineThrough(Engine& e, int cell, int direction) {
+    const int           code = LineCodes<C>(e)[cell][direction];
+    const SupportSteps& s    = SUPPORT_STEPS[RaiseSquares<C>(e)[code]];
+    const int           step = e.DirectionStep[direction];
+    SupportLine         line = {Level(e.ClassTable[code]), s.count, s.minusCount, {}};
+    for (int i = 0; i < s.count; ++i) {
+        line.cells[i] = cell + s.steps[i] * step;
+        // A raise square never lies beyond an opponent stone or the edge, so it is on the board.
+        assert(line.cells[i] >= 0 && line.cells[i] < CELL_NB);
+    }
+    return line;
+}
+
+uint16_t MarkOf(const Engine& e, int cell) { return uint16_t(e.CandidateMark[cell]); }
+
+// Marks wrap in 16 bits: computed in int, narrowed deliberately.
+void AddToMark(Engine& e, int cell, int32_t weight) {
+    e.CandidateMark[cell] = int16_t(MarkOf(e, cell) + weight);
+}
+
+void AddDefence(Engine& e, int cell, int32_t weight) {
+    AddToMark(e, cell, weight);
+    e.DefenceShare[cell] = uint16_t(e.DefenceShare[cell] + weight);
+}
+
+// Per-level weights of one marking, filled for the levels it reads.
+using LevelWeights = std::array<int32_t, 10>;
+
+// Five-point correction: a support cell within three steps of the point where the four at `cell`
+// becomes five (the first raise square of its strongest line), on an open-one line of that point,
+// gives back a third of the open-one weight (truncated toward zero).
+template<Colour Us>
+void CorrectNearFivePoint(Engine& e, int cell, int supportCell, int32_t openOneWeight) {
+    const Profile& profile   = CurrentProfile<Us>(e, cell);
+    const int      direction = profile.Direction[0];
+    const int      mask      = RaiseSquares<Us>(e)[LineCodes<Us>(e)[cell][direction]];
+    const int      fivePoint = cell + e.MaskOffsets[1][mask][direction];
+    assert(fivePoint >= 0 && fivePoint < CELL_NB);
+    const CellRelationEntry relation = e.CellRelation[fivePoint][supportCell];
+    if (relation.distance < -3 || relation.distance > 3)
+        return;
+    if (Level(e.ClassTable[LineCodes<Us>(e)[fivePoint][relation.direction]]) == OPEN_ONE)
+        AddToMark(e, supportCell, -(openOneWeight / 3));
+}
+
+}  // namespace
+
+// Opponent open threes: weight on the already marked cells that would extend their lines.
+template<Colour Us>
+void MarkThreeDefence(Engine& e) {
+    constexpr Colour Them = Opponent(Us);
+    LevelWeights     weight{};
+    for (int level = 4; level <= OPEN_ONE; ++level)
+        weight[level] = e.LevelWeight[level];
+
+    const int16_t* list = e.ThreatLists[OPEN_THREES_OF_THEM];
+    for (int i = 1; i <= list[0]; ++i) {
+        for (int d = 0; d < DIRECTION_NB; ++d) {
+            const SupportLine line = LineThrough<Them>(e, list[i], d);
+            if (line.level < 4 || line.level > OPEN_ONE)
+                continue;
+            for (int k = 0; k < line.count; ++k)
+                if (e.CandidateMark[line.cells[k]] != 0)
+                    AddDefence(e, line.cells[k], weight[line.level]);
+        }
+    }
+}
+
+// Opponent fours: weight on the cells that would extend their lines; below the limit also on
+// cells that carry no mark yet.
+template<Colour Us>
+void MarkFourDefence(Engine& e, int32_t limit) {
+    constexpr Colour Them = Opponent(Us);
+    LevelWeights     weight{};
+    for (int level = 3; level <= OPEN_ONE; ++level)
+        weight[level] = e.LevelWeight[level - 2] - e.LevelWeight[6];
+
+    const int16_t* list = e.ThreatLists[FOURS_OF_THEM];
+    for (int i = 1; i <= list[0]; ++i) {
+        const int cell = list[i];
+        if constexpr (Us == BLACK) {
+            // Deliberate: only Black's form makes the opponent's four point itself a candidate.
+            AddToMark(e, cell, 1);
+        }
+        for (int d = 0; d < DIRECTION_NB; ++d) {
+            const SupportLine line = LineThrough<Them>(e, cell, d);
+            if (line.level < 3 || line.level > OPEN_ONE)
+                continue;
+            for (int k = 0; k < line.count; ++k)
+                if (e.CandidateMark[line.cells[k]] != 0 || line.level <= limit)
+                    AddDefence(e, line.cells[k], weight[line.level]);
+        }
+    }
+}
+
+// Own open threes: the cell itself, plus weight on the cells that would extend its other lines;
+// the cell gains half the best mark among the cells of its three and open-two lines.
+template<Colour Us>
+void MarkThreeSupport(Engine& e) {
+    LevelWeights weight{};
+    for (int level = 4; level <= OPEN_ONE; ++level)
+        weight[level] = 2 * e.LevelWeight[level];
+
+    const int16_t* list = e.ThreatLists[OPEN_THREES_OF_US];
+    for (int i = 1; i <= list[0]; ++i) {
+        const int cell = list[i];
+        AddToMark(e, cell, 1);
+        int32_t best = 0;
+        for (int d = 0; d < DIRECTION_NB; ++d) {
+            const SupportLine line = LineThrough<Us>(e, cell, d);
+            if (line.level < 4 || line.level > OPEN_ONE)
+                continue;
+            for (int k = 0; k < line.count; ++k) {
+                const int x = line.cells[k];
+                if (e.CandidateMark[x] == 0) {
+                    if constexpr (Us == BLACK) {
+                        // Deliberate: Black makes new candidates here, except on open-two lines;
+                        // White's form never creates marks in this marking.
+                        if (line.level != 5)
+                            e.CandidateMark[x] = 1;
+                    }
+                    continue;
+                }
+                if constexpr (Us == BLACK) {
+                    // Deliberate: Black's open-two lines add no weight (they still count for best).
+                    if (line.level != 5)
+                        AddToMark(e, x, weight[line.level]);
+                } else {
+                    AddToMark(e, x, weight[line.level]);
+                }
+                if (line.level <= 5)
+                    best = std::max<int32_t>(best, MarkOf(e, x));
+            }
+        }
+        AddToMark(e, cell, best / 2);
+    }
+}
+
+// Own fours: the cell itself, plus weight on the cells that would extend its other lines, one
+// side of a line at a time; below the limit also on cells that carry no mark yet.
+template<Colour Us>
+void MarkFourSupport(Engine& e, int32_t limit) {
+    // Deliberate: Black's form starts at open twos, White's already at open threes.
+    constexpr int lowest = Us == BLACK ? 5 : 3;
+
+    LevelWeights weight{};
+    for (int level = 3; level <= OPEN_ONE; ++level)
+        weight[level] = 2 * (e.LevelWeight[level - 2] - e.LevelWeight[level]) - 5;
+    const int32_t openOneWeight = weight[OPEN_ONE];
+    // A side that already holds a cell marked exactly 1 gets this weight on weak lines instead.
+    const int32_t markedSideWeight = e.ThreatBonus - SUPPORT_DISCOUNT;
+
+    const int16_t* list = e.ThreatLists[FOURS_OF_US];
+    for (int i = 1; i <= list[0]; ++i) {
+        const int cell = list[i];
+        if (e.CandidateMark[cell] == 0)
+            e.CandidateMark[cell] = 1;
+        int32_t best = 0;
+        for (int d = 0; d < DIRECTION_NB; ++d) {
+            const SupportLine line = LineThrough<Us>(e, cell, d);
+            if (line.level < lowest || line.level > OPEN_ONE)
+                continue;
+            // Deliberate: Black's best counts open-two lines only, White's open threes to open
+            // twos.
+            const bool countsForBest = Us == BLACK ? line.level == 5 : line.level <= 5;
+            // The minus side (cells [0, minusCount)) first, then the plus side.
+            const int bounds[3] = {0, line.minusCount, line.count};
+            for (int side = 0; side < 2; ++side) {
+                int32_t sideWeight = weight[line.level];
+                if (line.level >= 6)
+                    for (int k = bounds[side]; k < bounds[side + 1]; ++k)
+                        if (e.CandidateMark[line.cells[k]] == 1) {
+                            sideWeight = markedSideWeight;
+                            break;
+                        }
+                for (int k = bounds[side]; k < bounds[side + 1]; ++k) {
+                    const int x = line.cells[k];
+                    if (e.CandidateMark[x] != 0 || line.level <= limit) {
+                        AddToMark(e, x, sideWeight);
+                        if (sideWeight == openOneWeight)
+                            CorrectNearFivePoint<Us>(e, cell, x, openOneWeight);
+                    }
+                    if (countsForBest)
+                        best = std::max<int32_t>(best, MarkOf(e, x));
+                }
+            }
+        }
+        AddToMark(e, cell, best / 2);
+    }
+}
+
+template void MarkThreeDefence<BLACK>(Engine&);
+template void MarkThreeDefence<WHITE>(Engine&);
+template void MarkFourDefence<BLACK>(Engine&, int32_t);
+template void MarkFourDefence<WHITE>(Engine&, int32_t);
+template void MarkThreeSupport<BLACK>(Engine&);
+template void MarkThreeSupport<WHITE>(Engine&);
+template void MarkFourSupport<BLACK>(Engine&, int32_t);
+template void MarkFourSupport<WHITE>(Engine&, int32_t);
+
+void MarkThreeDefenceBlack(Engine& e) { MarkThreeDefence<BLACK>(e); }
+
+void MarkThreeDefenceWhite(Engine& e) { MarkThreeDefence<WHITE>(e); }
+
+void MarkFourDefenceBlack(Engine& e, int32_t limit) { MarkFourDefence<BLACK>(e, limit); }
+
+void MarkFourDefenceWhite(Engine& e, int32_t limit) { MarkFourDefence<WHITE>(e, limit); }
+
+void MarkThreeSupportBlack(Engine& e) { MarkThreeSupport<BLACK>(e); }
+
+void MarkThreeSupportWhite(Engine& e) { MarkThreeSupport<WHITE>(e); }
+
+void MarkFourSupportBlack(Engine& e, int32_t limit) { MarkFourSupport<BLACK>(e, limit); }
+
+void MarkFourSupportWhite(Engine& e, int32_t limit) { MarkFourSupport<WHITE>(e, limit); }
+
+}  // namespace pentad

@@ -1,0 +1,202 @@
+// Evaluation sampling: the top-four picker, the candidate sampling of quiet nodes (widening and
+// markings) and the top-four valuation of sampled leaves.
+
+#include "analysis/sampling.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "analysis/analysis_frame.h"
+#include "analysis/markings.h"
+
+namespace pentad {
+
+namespace {
+
+// The threat lists the sampling reads (numbered relative to the side to move).
+constexpr int DOUBLE_OPEN_THREES_OF_US   = 8;
+constexpr int FOURS_OF_US                = 9;
+constexpr int DOUBLE_OPEN_THREES_OF_THEM = 10;
+constexpr int FOURS_OF_THEM              = 11;
+constexpr int OPEN_THREES_OF_US          = 12;
+constexpr int THREE_OPEN_TWOS_OF_US      = 15;
+constexpr int TWO_OPEN_TWOS_OF_US        = 16;
+constexpr int THREE_OPEN_TWOS_OF_THEM    = 18;
+constexpr int TWO_OPEN_TWOS_OF_THEM      = 19;
+
+// The widening runs only below this many scanned cells, and its cycle bound is (51 - count) / 4.
+constexpr int WIDENING_LIMIT = 47;
+constexpr int WIDENING_SPAN  = 51;
+
+// For widening cycle r: 1 picks by the own cell scores, 0 by the opponent's.
+constexpr int32_t SampleSideOrder[16] = {1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+
+// At most 51 / 4 cycles run, so the order table is never read past its end; and the widening
+// adds at most four cells a cycle to at most 47, so every cell it zeroes fits in ScannedCells
+// (and is restored from there).
+static_assert(WIDENING_SPAN / 4 < 16);
+static_assert(WIDENING_LIMIT + 4 * (WIDENING_SPAN / 4) < SCANNED_CAPACITY);
+
+constexpr int MARK_LIMIT = 7;  // the sampling's markings may create marks up to open-one lines
+
+template<class Score>
+void PickTopFourOf(Engine& e, const Score* scores) {
+    const uint16_t floor = e.MinPickScore;
+    uint16_t*      value = e.TopFourValues;
+    int16_t*       cells = e.TopFourCells;
+    value[0] = value[1] = value[2] = value[3] = floor;
+    for (int c = 0; c < CELL_NB; ++c) {
+        const uint16_t s = uint16_t(scores[c]);
+        if (s <= value[3])
+            continue;
+        // Strictly greater: an equal score ranks below, so ties go to the lower cell.
+        int k = 3;
+        while (k > 0 && s > value[k - 1]) {
+            value[k] = value[k - 1];
+            cells[k] = cells[k - 1];
+            --k;
+        }
+        value[k] = s;
+        cells[k] = int16_t(c);
+    }
+}
+
+bool IsFilled(const Engine& e, int slot) { return e.TopFourValues[slot] > e.MinPickScore; }
+
+// Step 1 of the candidate sampling: classifies the best-scored cells that the scan left out,
+// four at a time, alternating between the two sides' cell scores.
+template<Colour Us>
+void WidenScan(Engine& e) {
+    constexpr Colour Them       = Opponent(Us);
+    auto&            ownScores  = CellScores<Us>(e);
+    auto&            themScores = CellScores<Them>(e);
+
+    // Scanned cells drop out of the picks; the scan saved their scores.
+    for (int i = 1; i <= e.ScannedCells[0]; ++i) {
+        const int cell   = e.ScannedCells[i];
+        ownScores[cell]  = 0;
+        themScores[cell] = 0;
+    }
+
+    for (int r = 0;; ++r) {
+        PickTopFourOf(e, SampleSideOrder[r] ? ownScores : themScores);
+        int filled = 0;
+        while (filled < 4 && IsFilled(e, filled))
+            ++filled;
+        for (int k = 0; k < filled; ++k) {
+            const int cell = e.TopFourCells[k];
+            ClassifyOwn<Us>(e, cell);
+            // Classified cells are in ScannedCells with their scores saved; zero them so that
+            // later cycles skip them.
+            if (e.Board[cell] == EMPTY) {
+                ownScores[cell]  = 0;
+                themScores[cell] = 0;
+            }
+        }
+        for (int k = 0; k < filled; ++k)
+            ClassifyOpponent<Us>(e, e.TopFourCells[k]);
+        // Truncating division: with more than 51 cells the bound is 0 and no cycle follows.
+        if (r + 1 >= (WIDENING_SPAN - e.ScannedCells[0]) / 4)
+            break;
+    }
+
+    for (int i = 1; i <= e.ScannedCells[0]; ++i) {
+        const int cell   = e.ScannedCells[i];
+        ownScores[cell]  = SavedScores<Us>(e)[cell];
+        themScores[cell] = SavedScores<Them>(e)[cell];
+    }
+}
+
+}  // namespace
+
+void PickTopFour(Engine& e, const uint16_t* scores) { PickTopFourOf(e, scores); }
+
+void PickTopFour(Engine& e, const int16_t* scores) { PickTopFourOf(e, scores); }
+
+template<Colour Us>
+void SampleCandidates(Engine& e) {
+    // Step 1. Widening, only when the scan classified few cells.
+    if (e.ScannedCells[0] <= WIDENING_LIMIT)
+        WidenScan<Us>(e);
+
+    // Step 2. Marking: own fours, open threes and double open threes are candidates first.
+    for (const int list : {FOURS_OF_US, OPEN_THREES_OF_US, DOUBLE_OPEN_THREES_OF_US})
+        for (int i = 1; i <= e.ThreatLists[list][0]; ++i)
+            if (e.CandidateMark[e.ThreatLists[list][i]] == 0)
+                e.CandidateMark[e.ThreatLists[list][i]] = 1;
+
+    // The markings read each other's marks, so their order matters.
+    MarkThreeDefence<Us>(e);
+    if constexpr (Us == BLACK) {
+        MarkFourSupport<Us>(e, MARK_LIMIT);
+        MarkThreeSupport<Us>(e);
+    } else {
+        // Deliberate: White supports its open threes before its fours.
+        MarkThreeSupport<Us>(e);
+        MarkFourSupport<Us>(e, MARK_LIMIT);
+    }
+    MarkFourDefence<Us>(e, MARK_LIMIT);
+
+    // Every classified cell stays a candidate.
+    for (int i = 1; i <= e.ScannedCells[0]; ++i) {
+        const int cell        = e.ScannedCells[i];
+        e.CandidateMark[cell] = int16_t(uint16_t(e.CandidateMark[cell]) + 1);
+    }
+}
+
+template<Colour Us>
+void TopFourSample(Engine& e) {
+    constexpr Colour Them       = Opponent(Us);
+    const auto&      ownScores  = CellScores<Us>(e);
+    const auto&      themScores = CellScores<Them>(e);
+    const auto       count      = [&e](int list) { return int32_t(e.ThreatLists[list][0]); };
+
+    // Step 1. A marked cell is ordered by its mark plus both cell scores.
+    for (int c = 0; c < CELL_NB; ++c)
+        if (e.CandidateMark[c] != 0)
+            e.CandidateMark[c] =
+                int16_t(uint16_t(e.CandidateMark[c]) + ownScores[c] + themScores[c]);
+
+    // Step 2. List terms and the four counts.
+    const int32_t listTerm =
+        100 * (count(DOUBLE_OPEN_THREES_OF_US) - count(DOUBLE_OPEN_THREES_OF_THEM))
+        + 10 * (count(THREE_OPEN_TWOS_OF_US) - count(THREE_OPEN_TWOS_OF_THEM))
+        + 5 * (count(TWO_OPEN_TWOS_OF_US) - count(TWO_OPEN_TWOS_OF_THEM));
+    int32_t own  = -e.FourCountWeight * count(FOURS_OF_US);
+    int32_t them = -e.FourCountWeight * count(FOURS_OF_THEM);
+
+    // Step 3. The best marked cells, at most SamplingCap of them, best first.
+    int32_t taken = 0;
+    for (bool more = true; more;) {
+        PickTopFour(e, e.CandidateMark);
+        for (int k = 0; k < 4; ++k) {
+            if (!IsFilled(e, k) || taken >= e.SamplingCap) {
+                more = false;
+                break;
+            }
+            const int cell = e.TopFourCells[k];
+            ++taken;
+            own += uint16_t(e.CandidateMark[cell]) - themScores[cell] - 2 * e.DefenceShare[cell];
+            them += themScores[cell];
+            e.CandidateMark[cell] = 0;
+        }
+    }
+
+    // Step 4. Windows held by one side alone count 16 each.
+    e.NodeValue = own - them + listTerm + 16 * (OnlyWindows<Us>(e) - OnlyWindows<Them>(e));
+}
+
+template void SampleCandidates<BLACK>(Engine&);
+template void SampleCandidates<WHITE>(Engine&);
+template void TopFourSample<BLACK>(Engine&);
+template void TopFourSample<WHITE>(Engine&);
+
+void SampleCandidatesBlack(Engine& e) { SampleCandidates<BLACK>(e); }
+
+void SampleCandidatesWhite(Engine& e) { SampleCandidates<WHITE>(e); }
+
+void TopFourSampleBlack(Engine& e) { TopFourSample<BLACK>(e); }
+
+void TopFourSampleWhite(Engine& e) { TopFourSample<WHITE>(e); }
+
+}  // namespace pentad
