@@ -8,6 +8,12 @@ namespace pentad {
 
 constexpr int SCAN_THRESHOLD = 58;  // a cell is classified when a cell score reaches 4 * 58
 
+// Width of each budget class (a budget below BudgetThresholds[k] is class k); shared with the
+// node search, which divides its budget by the same classes.
+// clang-format off
+constexpr int32_t CapTable[BUDGET_CLASS_NB] = {3, 4, 4, 5, 5, 5, 6, 6, 7, 7, 7, 7};
+// clang-format on
+
 // Appends a cell to a threat list; a full list drops further cells.
 void AppendToList(Engine& e, int list, int cell);
 

@@ -6,7 +6,9 @@
 
 namespace pentad {
 
-// Search own lists 24 / 25; on success write Candidates = [3, four, block, follow-up].
+// Search own lists 24 / 25; on success write Candidates = [3, four, block, follow-up]. The
+// decision sequence calls FindFourThreeChain only when list 9 holds more than two cells. Trial
+// stones are put and taken off inside the call; Board and the line codes are left as found.
 template<Colour Us>
 bool FindFourChain(Engine& e);
 template<Colour Us>

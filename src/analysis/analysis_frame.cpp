@@ -1,0 +1,166 @@
+// The frame every analysis shares: start, width cap, classification scan, collection.
+
+#include "analysis/analysis_frame.h"
+
+#include <cassert>
+
+#include "patterns/cell_summary.h"
+
+namespace pentad {
+
+namespace {
+
+// The combined classes that also go to a side list (24/25 own, 26/27 opponent).
+constexpr int CHAIN_FOUR_THREE = 24;  // a four whose follow-up is a three
+constexpr int CHAIN_FOUR_TWO   = 25;  // a four whose follow-up is an open two
+
+constexpr int OWN_FIVE_LIST                   = 0;
+constexpr int OWN_FOUR_LIST                   = 9;
+constexpr int OPPONENT_DOUBLE_OPEN_THREE_LIST = 10;
+constexpr int OWN_CHAIN_LIST                  = 24;  // 24 for class 24, 25 for class 25
+constexpr int OPPONENT_CHAIN_LIST             = 26;  // 26 for class 24, 27 for class 25
+
+void AppendScanned(Engine& e, int cell) {
+    // A full list drops further cells: on a crowded board more than 255 cells can qualify.
+    if (e.ScannedCells[0] >= SCANNED_CAPACITY - 1)
+        return;
+    e.ScannedCells[++e.ScannedCells[0]] = cell;
+}
+
+}  // namespace
+
+void AppendToList(Engine& e, int list, int cell) {
+    assert(list >= 0 && list < THREAT_LIST_NB);
+    int16_t* cells = e.ThreatLists[list];
+    if (cells[0] >= THREAT_LIST_CAPACITY - 1)
+        return;  // full: drop the cell, never touch the next list
+    cells[0]        = int16_t(cells[0] + 1);
+    cells[cells[0]] = int16_t(cell);
+}
+
+template<Colour Us>
+void StartAnalysis(Engine& e) {
+    AnalysisRequest& req = e.Request;
+
+    // Step 1. Empty results.
+    req.Candidates[0] = 0;
+    e.ScannedCells[0] = 0;
+    e.ForcedFlag      = 0;
+    e.WinFlag         = 0;
+    e.ForcedCount     = 1;
+    for (auto& list : e.ThreatLists)
+        list[0] = 0;
+
+    // Step 2. Width cap: the root is wide; deeper nodes by budget class, plus 3 near the root.
+    if (req.Ply == 0) {
+        req.MaxMoves = e.RootCandidateCap;
+        return;
+    }
+    req.MaxMoves = e.BudgetBase;  // budget at or above every threshold
+    for (int k = 0; k < BUDGET_CLASS_NB; ++k)
+        if (req.Budget < e.BudgetThresholds[k]) {
+            req.MaxMoves = CapTable[k];
+            break;
+        }
+    if (req.Ply <= 2)
+        req.MaxMoves += 3;
+}
+
+template<Colour Us>
+void ClassifyOwn(Engine& e, int cell) {
+    const Profile& profile = CurrentProfile<Us>(e, cell);
+    TopClass<Us>(e)[cell]  = profile.Class[0];
+    const int k            = CombinedClass(profile);
+    if (e.Board[cell] != EMPTY)
+        return;
+    if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
+        AppendToList(e, OWN_CHAIN_LIST + (k - CHAIN_FOUR_THREE), cell);
+    assert(e.OwnThreatRank[k] >= 1);
+    AppendToList(e, e.OwnThreatRank[k] - 1, cell);
+    AppendScanned(e, cell);
+    // The sampling reads these copies of the scores of scanned empty cells.
+    e.SavedScoreBlack[cell] = e.CellScoreBlack[cell];
+    e.SavedScoreWhite[cell] = e.CellScoreWhite[cell];
+}
+
+template<Colour Us>
+void ClassifyOpponent(Engine& e, int cell) {
+    constexpr Colour Them    = Opponent(Us);
+    const Profile&   profile = CurrentProfile<Them>(e, cell);
+    const int        k       = CombinedClass(profile);
+    if (e.Board[cell] != EMPTY)
+        return;
+    if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
+        AppendToList(e, OPPONENT_CHAIN_LIST + (k - CHAIN_FOUR_THREE), cell);
+    assert(e.OpponentThreatRank[k] >= 1);
+    AppendToList(e, e.OpponentThreatRank[k] - 1, cell);
+}
+
+template<Colour Us>
+bool ScanCells(Engine& e) {
+    constexpr int threshold = 4 * SCAN_THRESHOLD;
+    for (int cell = 0; cell < CELL_NB; ++cell) {
+        // Occupied cells score 0 for both sides and are never classified.
+        if (e.CellScoreBlack[cell] < threshold && e.CellScoreWhite[cell] < threshold)
+            continue;
+        ClassifyOwn<Us>(e, cell);
+        // An own five wins at once: stop before the opponent pass of this cell. Cells scanned so
+        // far are lower, so the first own five point is the lowest one.
+        if (e.ThreatLists[OWN_FIVE_LIST][0] != 0) {
+            e.WinFlag               = 1;
+            e.Request.Candidates[0] = 1;
+            e.Request.Candidates[1] = e.ThreatLists[OWN_FIVE_LIST][1];
+            return true;
+        }
+        ClassifyOpponent<Us>(e, cell);
+    }
+    return false;
+}
+
+template<Colour Us>
+void CollectCandidates(Engine& e) {
+    int16_t* mark = e.CandidateMark;
+
+    // Marked answers that also stop an opponent double open three rank higher.
+    const int16_t* doubleThrees = e.ThreatLists[OPPONENT_DOUBLE_OPEN_THREE_LIST];
+    for (int i = 1; i <= doubleThrees[0]; ++i) {
+        const int cell = doubleThrees[i];
+        if (mark[cell] != 0)
+            mark[cell] = int16_t(mark[cell] + e.ThreatBonus - 10);  // 16-bit wrap, deliberate
+    }
+    // So do own fours that leave a three on their line.
+    const int16_t* fours = e.ThreatLists[OWN_FOUR_LIST];
+    for (int i = 1; i <= fours[0]; ++i) {
+        const int cell = fours[i];
+        if (mark[cell] != 0 && TopClass<Us>(e)[cell] == CHAIN_FOUR_THREE)
+            mark[cell] = int16_t(mark[cell] + e.ThreatBonus - 30);
+    }
+
+    AnalysisRequest& req = e.Request;
+    // Row Ply must exist; the search keeps its plies below MOVE_SCORE_PLY_NB.
+    assert(req.Ply >= 0 && req.Ply < MOVE_SCORE_PLY_NB);
+    uint16_t* scores = req.Ply >= 0 && req.Ply < MOVE_SCORE_PLY_NB ? e.MoveScore[req.Ply] : nullptr;
+    for (int cell = 0; cell < CELL_NB; ++cell) {
+        uint16_t score = 0;
+        if (mark[cell] != 0) {
+            req.Candidates[0]                 = int16_t(req.Candidates[0] + 1);
+            req.Candidates[req.Candidates[0]] = int16_t(cell);
+            score = uint16_t(CellScores<Us>(e)[cell] + mark[cell]);  // modulo 2^16, deliberate
+        }
+        if (scores)
+            scores[cell] = score;
+    }
+}
+
+template void StartAnalysis<BLACK>(Engine&);
+template void StartAnalysis<WHITE>(Engine&);
+template void ClassifyOwn<BLACK>(Engine&, int);
+template void ClassifyOwn<WHITE>(Engine&, int);
+template void ClassifyOpponent<BLACK>(Engine&, int);
+template void ClassifyOpponent<WHITE>(Engine&, int);
+template bool ScanCells<BLACK>(Engine&);
+template bool ScanCells<WHITE>(Engine&);
+template void CollectCandidates<BLACK>(Engine&);
+template void CollectCandidates<WHITE>(Engine&);
+
+}  // namespace pentad
