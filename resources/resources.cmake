@@ -16,3 +16,4 @@ add_custom_command(
   COMMENT "Generating the line-pattern tables (WHITES, SEC4)"
   VERBATIM)
 list(APPEND PENTAD_GENERATED_SOURCES ${PENTAD_PATTERN_BLOCKS_SOURCE})
+include(resources/book.cmake)

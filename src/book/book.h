@@ -8,18 +8,20 @@
 
 namespace pentad {
 
-// Image of a cell under symmetry t (-7..7, negative t the inverse of -t); -1 for any other t.
+// Image of a cell under symmetry t (-7..7, negative t the inverse of -t); -1 for any other t and
+// for a cell off the board.
 int16_t TransformCell(int16_t cell, int t);
 
 // The book bytes built into the program (null and 0 when no book data is present).
 const uint8_t* EmbeddedBook();
 size_t         EmbeddedBookSize();
 
-// Points the engine at a book (size must stay below 65,536); a null block means no book.
+// Points the engine at a book block, which must outlive the engine's use of it. A null block, or
+// one of 65,536 bytes or more (its size is held in 16 bits), means no book.
 void LoadBook(Engine& e, const uint8_t* bytes, size_t size);
 void ReleaseBook(Engine& e);
 
-// Reply cell for the position in MoveList, or -1.
+// Reply cell for the position in MoveList, or -1. Rebuilds BookGrid and BookMoveList.
 int32_t BookLookup(Engine& e);
 
 }  // namespace pentad
