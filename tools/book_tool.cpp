@@ -1,0 +1,163 @@
+// pentad-book: the opening book for the people who maintain it.
+//
+//     pentad-book check [FILE]       validate a book block (the built-in book without FILE)
+//     pentad-book lookup DIR [FILE]  the book's reply to DIR/plocha.dat, as "x,y" or "none"
+//     pentad-book dump [FILE]        the records in the text form of resources/book.txt
+//     pentad-book export FILE        write the built-in book block to FILE
+//
+// lookup reads plocha.dat as the engine does, with x/X the first player's stones (Black) and o/O
+// the second player's (White); tah.dat plays no part.
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/engine.h"
+#include "book/book.h"
+#include "book/book_check.h"
+#include "book/book_text.h"
+#include "driver/exchange_files.h"
+
+namespace {
+
+using namespace pentad;
+
+constexpr int EXIT_PROBLEMS = 1;
+constexpr int EXIT_USAGE    = 2;
+
+int Usage() {
+    std::fputs("usage: pentad-book check [FILE]\n"
+               "       pentad-book lookup DIR [FILE]\n"
+               "       pentad-book dump [FILE]\n"
+               "       pentad-book export FILE\n"
+               "Without FILE the book built into the engine is used.\n",
+        stderr);
+    return EXIT_USAGE;
+}
+
+// The block of FILE, or the built-in one when path is null. False when FILE cannot be read.
+bool ReadBlock(const char* path, std::vector<uint8_t>& block) {
+    if (!path) {
+        block.assign(EmbeddedBook(), EmbeddedBook() + EmbeddedBookSize());
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "pentad-book: cannot read %s\n", path);
+        return false;
+    }
+    block.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+const char* NameOf(const char* path) { return path ? path : "built-in book"; }
+
+int Check(const char* path) {
+    std::vector<uint8_t> block;
+    if (!ReadBlock(path, block))
+        return EXIT_USAGE;
+    const BookCheck check = CheckBook(block.data(), block.size());
+    for (const auto& problem : check.problems)
+        std::printf("%s: %s\n", NameOf(path), DescribeProblem(problem).c_str());
+    if (!check.Ok()) {
+        std::printf("%s: %zu problem%s\n", NameOf(path), check.problems.size(),
+            check.problems.size() == 1 ? "" : "s");
+        return EXIT_PROBLEMS;
+    }
+    std::printf(
+        "%s: %d records, %zu bytes, no problems\n", NameOf(path), check.records, block.size());
+    return 0;
+}
+
+// MoveList and Board from BoardText the way the turn driver records them: each colour in
+// increasing cell order, Black's i-th stone entry 2i - 1, White's entry 2i.
+void RecordPosition(Engine& e) {
+    int blacks = 0, whites = 0;
+    e.MoveList[0] = 0;
+    for (int cell = 0; cell < CELL_NB; ++cell) {
+        const char ch = e.BoardText[cell];
+        e.Board[cell] = ch == 'X' ? BLACK : ch == 'O' ? WHITE : EMPTY;
+        if (e.Board[cell] == EMPTY)
+            continue;
+        const int entry = e.Board[cell] == BLACK ? 2 * ++blacks - 1 : 2 * ++whites;
+        if (entry <= CELL_NB)
+            e.MoveList[entry] = CellIndex(cell);
+        ++e.MoveList[0];
+    }
+    e.MoveNumber = e.MoveList[0] + 1;
+}
+
+int Lookup(const char* dir, const char* path) {
+    std::vector<uint8_t> block;
+    if (!ReadBlock(path, block))
+        return EXIT_USAGE;
+    const auto boardPath = ExchangeFilePath(dir, "plocha.dat");
+    std::FILE* stream    = std::fopen(boardPath.c_str(), "r");
+    if (!stream) {
+        std::fprintf(stderr, "pentad-book: cannot read %s\n", boardPath.c_str());
+        return EXIT_USAGE;
+    }
+    auto e = std::make_unique<Engine>();
+    ReadBoard(stream, e->BoardText);
+    std::fclose(stream);
+    RecordPosition(*e);
+    LoadBook(*e, block.data(), block.size());
+    const int32_t reply = BookLookup(*e);
+    if (reply < 0)
+        std::puts("none");
+    else
+        std::printf("%d,%d\n", XOf(reply), YOf(reply));
+    return 0;
+}
+
+int Dump(const char* path) {
+    std::vector<uint8_t> block;
+    if (!ReadBlock(path, block))
+        return EXIT_USAGE;
+    // Only the records the checker could walk are printed; their faults are listed first.
+    const BookCheck check = CheckBook(block.data(), block.size());
+    for (const auto& problem : check.problems)
+        std::printf("# problem: %s\n", DescribeProblem(problem).c_str());
+    size_t pos = 0;
+    for (int record = 1; record <= check.records && pos < block.size(); ++record) {
+        const size_t length = block[pos];
+        if (length < 2 || pos + length + 1 > block.size())
+            break;
+        std::printf(
+            "%-40s # record %d, offset %zu\n", FormatBookRecord(&block[pos]).c_str(), record, pos);
+        pos += length + 1;
+    }
+    return check.Ok() ? 0 : EXIT_PROBLEMS;
+}
+
+int Export(const char* path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out.write(
+            reinterpret_cast<const char*>(EmbeddedBook()), std::streamsize(EmbeddedBookSize()))) {
+        std::fprintf(stderr, "pentad-book: cannot write %s\n", path);
+        return EXIT_USAGE;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return Usage();
+    const std::string command = argv[1];
+    const char*       first   = argc > 2 ? argv[2] : nullptr;
+    const char*       second  = argc > 3 ? argv[3] : nullptr;
+    if (command == "check" && argc <= 3)
+        return Check(first);
+    if (command == "lookup" && first && argc <= 4)
+        return Lookup(first, second);
+    if (command == "dump" && argc <= 3)
+        return Dump(first);
+    if (command == "export" && first && argc == 3)
+        return Export(first);
+    return Usage();
+}
