@@ -107,12 +107,11 @@ TEST(Turn, FullBoardIsRefusedBeforeAnySearch) {
 TEST(EngineSetup, MoveListRecordsEachColourInCellOrder) {
     auto e = test::EngineWithRows({"..o.x", "x...o", "....x"});
     ASSERT_TRUE(e);
-    const int16_t expected[] = {6, 4, 2, 20, 24, 64};
+    // Black's stones 4, 20, 44 at the odd entries, White's 2, 24 at the even ones.
+    const int16_t expected[] = {5, 4, 2, 20, 24, 44};
     for (int k = 0; k <= 5; ++k)
         EXPECT_EQ(e->MoveList[k], expected[k]) << k;
-    // Black's third stone at entry 5, no White third stone.
-    EXPECT_EQ(e->MoveList[5], 64);
-    EXPECT_EQ(e->MoveNumber, 6 + 1);
+    EXPECT_EQ(e->MoveNumber, 5 + 1);
 }
 
 TEST(EngineSetup, MoreThan200StonesOfOneColourStayInsideMoveList) {
