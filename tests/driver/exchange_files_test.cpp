@@ -125,8 +125,9 @@ TEST(NormaliseColours, ExchangesUnlessTheLowerCaseSymbolFitsTheCount) {
         for (int i = 0; i < c.stones; ++i)
             text[i] = i % 2 == 0 ? 'X' : 'O';
         NormaliseColours(text, c.symbol);
-        if (c.stones > 0)
+        if (c.stones > 0) {
             EXPECT_EQ(text[0], c.exchanged ? 'O' : 'X') << c.symbol << " " << c.stones;
+        }
         EXPECT_EQ(text[CELL_NB - 1], '-');
     }
 }
@@ -159,8 +160,9 @@ TEST(ReadExchangeFiles, Failures) {
             dir.Write("plocha.dat", c.plocha);
         const ExchangeInput input = ReadExchangeFiles(*e, dir.path());
         EXPECT_EQ(input.status, c.status) << (c.tah ? c.tah : "(none)");
-        if (c.failedFile)
+        if (c.failedFile) {
             EXPECT_STREQ(input.failedFile, c.failedFile);
+        }
     }
 }
 
