@@ -1,20 +1,164 @@
-// Placeholder stone placement: Board only.
+// Putting and taking off stones: the one neighbour update behind all eight update operations,
+// the window counts and the position key.
 
 #include "board/stones.h"
 
+#include "board/geometry.h"
+
 namespace pentad {
 
-void PlaceStone(Engine& e, CellIndex cell, int32_t colour) { e.Board[cell] = colour; }
+namespace {
 
-void RemoveStone(Engine& e, CellIndex cell) { PlaceStone(e, cell, 0); }
+// Weight of the digit under which the neighbour k steps backward (BackWeight) or forward
+// (ForwardWeight) of a cell sees that cell: +k is digit 4 - k, -k is digit 3 + k.
+constexpr int BackWeight[5] = {0, DigitWeight[3], DigitWeight[2], DigitWeight[1], DigitWeight[0]};
+constexpr int ForwardWeight[5] = {
+    0, DigitWeight[4], DigitWeight[5], DigitWeight[6], DigitWeight[7]};
 
-void ResetBoard(Engine& e) {
-    for (int c = 0; c < CELL_NB; ++c)
-        e.Board[c] = 0;
+// Adds a digit change to one neighbour's two codes of direction d. Occupied neighbours are
+// skipped: their codes stay frozen at the moment their stone was put.
+template<bool Full>
+inline void UpdateNeighbour(Engine& e, int n, int d, int blackAdd, int whiteAdd) {
+    if (e.Board[n] != EMPTY)
+        return;
+    const int oldBlack     = e.LineCodeBlack[n][d];
+    const int oldWhite     = e.LineCodeWhite[n][d];
+    const int newBlack     = oldBlack + blackAdd;
+    const int newWhite     = oldWhite + whiteAdd;
+    e.LineCodeBlack[n][d]  = uint16_t(newBlack);
+    e.LineCodeWhite[n][d]  = uint16_t(newWhite);
+    e.BlackProfileValid[n] = 0;
+    e.WhiteProfileValid[n] = 0;
+    if constexpr (Full) {
+        const int deltaBlack = e.ClassScoreBlack[newBlack] - e.ClassScoreBlack[oldBlack];
+        const int deltaWhite = e.ClassScoreWhite[newWhite] - e.ClassScoreWhite[oldWhite];
+        // Deliberate 16-bit wrap: scores are kept modulo 2^16 by deltas.
+        e.CellScoreBlack[n] = uint16_t(e.CellScoreBlack[n] + deltaWhite + 2 * deltaBlack);
+        e.CellScoreWhite[n] = uint16_t(e.CellScoreWhite[n] + deltaBlack + 2 * deltaWhite);
+    }
 }
 
-void RescoreCells(Engine&) {}
+// Sign +1 puts, -1 takes off a stone of colour Us on cell c, as seen by the neighbours within
+// four steps. The spans bound every walk, so no coordinate is ever tested.
+template<Colour Us, int Sign, bool Full>
+void UpdateNeighbours(Engine& e, int c) {
+    // A stone is digit value 1 in its own colour's view and 2 in the other's.
+    constexpr int   blackMultiple = Sign * (Us == BLACK ? 1 : 2);
+    constexpr int   whiteMultiple = Sign * (Us == WHITE ? 1 : 2);
+    const uint16_t* backSpan      = e.BackwardSpan[c];
+    const uint16_t* forwardSpan   = e.ForwardSpan[c];
+    for (int d = 0; d < DIRECTION_NB; ++d) {
+        const int step = e.DirectionStep[d];
+        for (int k = 1, n = c - step; k <= backSpan[d]; ++k, n -= step)
+            UpdateNeighbour<Full>(
+                e, n, d, blackMultiple * BackWeight[k], whiteMultiple * BackWeight[k]);
+    }
+    for (int d = 0; d < DIRECTION_NB; ++d) {
+        const int step = e.DirectionStep[d];
+        for (int k = 1, n = c + step; k <= forwardSpan[d]; ++k, n += step)
+            UpdateNeighbour<Full>(
+                e, n, d, blackMultiple * ForwardWeight[k], whiteMultiple * ForwardWeight[k]);
+    }
+}
 
-void InitZobristKeys(Engine&) {}
+// The stone counts of the windows through c and the two only-windows totals.
+template<Colour Us, int Sign>
+void UpdateWindows(Engine& e, int c) {
+    constexpr int  own = Us - 1, other = 2 - Us;  // WindowStones holds Black, then White
+    int32_t        ownOnly = 0, otherOnly = 0;
+    const int32_t* windows = e.CellWindows[c];
+    for (int i = 0, count = e.CellWindowCount[c]; i < count; ++i) {
+        int32_t* stones = e.WindowStones[windows[i]];
+        if constexpr (Sign > 0) {
+            if (stones[own]++ == 0) {
+                if (stones[other] > 0)
+                    --otherOnly;  // the window is mixed now
+                else
+                    ++ownOnly;
+            }
+        } else {
+            if (--stones[own] == 0) {
+                if (stones[other] > 0)
+                    ++otherOnly;  // the window belongs to the other colour again
+                else
+                    --ownOnly;
+            }
+        }
+    }
+    OnlyWindows<Us>(e) += ownOnly;
+    OnlyWindows<Opponent(Us)>(e) += otherOnly;
+}
+
+template<Colour Us, int Sign>
+void UpdateStone(Engine& e, int c) {
+    UpdateNeighbours<Us, Sign, true>(e, c);
+    UpdateWindows<Us, Sign>(e, c);
+}
+
+template<Colour Us>
+void PutStone(Engine& e, int c) {
+    UpdateStone<Us, +1>(e, c);
+    e.PositionKey ^= e.ZobristKeys[Us * CELL_NB + c];
+    e.Board[c]           = Us;
+    e.SavedScoreBlack[c] = e.CellScoreBlack[c];
+    e.CellScoreBlack[c]  = 0;
+    e.SavedScoreWhite[c] = e.CellScoreWhite[c];
+    e.CellScoreWhite[c]  = 0;
+}
+
+template<Colour Us>
+void TakeStone(Engine& e, int c) {
+    UpdateStone<Us, -1>(e, c);
+    e.PositionKey ^= e.ZobristKeys[Us * CELL_NB + c];
+    e.CellScoreBlack[c] = e.SavedScoreBlack[c];
+    e.CellScoreWhite[c] = e.SavedScoreWhite[c];
+    e.Board[c]          = EMPTY;
+}
+
+}  // namespace
+
+void PlaceStone(Engine& e, CellIndex cell, int32_t colour) {
+    if (colour == BLACK)
+        PutStone<BLACK>(e, cell);
+    else if (colour != EMPTY)
+        PutStone<WHITE>(e, cell);
+    else if (e.Board[cell] == BLACK)
+        TakeStone<BLACK>(e, cell);
+    else
+        TakeStone<WHITE>(e, cell);
+}
+
+void RemoveStone(Engine& e, CellIndex cell) { PlaceStone(e, cell, EMPTY); }
+
+void AddStoneBlack(Engine& e, CellIndex cell) { UpdateStone<BLACK, +1>(e, cell); }
+
+void AddStoneWhite(Engine& e, CellIndex cell) { UpdateStone<WHITE, +1>(e, cell); }
+
+void RemoveStoneBlack(Engine& e, CellIndex cell) { UpdateStone<BLACK, -1>(e, cell); }
+
+void RemoveStoneWhite(Engine& e, CellIndex cell) { UpdateStone<WHITE, -1>(e, cell); }
+
+template<Colour C>
+void AddTrial(Engine& e, CellIndex cell) {
+    UpdateNeighbours<C, +1, false>(e, cell);
+}
+
+template<Colour C>
+void RemoveTrial(Engine& e, CellIndex cell) {
+    UpdateNeighbours<C, -1, false>(e, cell);
+}
+
+template void AddTrial<BLACK>(Engine&, CellIndex);
+template void AddTrial<WHITE>(Engine&, CellIndex);
+template void RemoveTrial<BLACK>(Engine&, CellIndex);
+template void RemoveTrial<WHITE>(Engine&, CellIndex);
+
+void AddTrialBlack(Engine& e, CellIndex cell) { AddTrial<BLACK>(e, cell); }
+
+void AddTrialWhite(Engine& e, CellIndex cell) { AddTrial<WHITE>(e, cell); }
+
+void RemoveTrialBlack(Engine& e, CellIndex cell) { RemoveTrial<BLACK>(e, cell); }
+
+void RemoveTrialWhite(Engine& e, CellIndex cell) { RemoveTrial<WHITE>(e, cell); }
 
 }  // namespace pentad
