@@ -1,4 +1,7 @@
 list(APPEND PENTAD_CORE_SOURCES
+  src/patterns/cell_summary.cpp
+  src/patterns/mask_tables.cpp
   src/patterns/pattern_tables.cpp
   src/patterns/startup_tables.cpp
+  src/patterns/threat_ranks.cpp
 )
