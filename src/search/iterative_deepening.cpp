@@ -4,8 +4,6 @@
 
 namespace pentad {
 
-void AllocateTime(Engine&) {}
-
 void IterativeDeepening(Engine& e, IterationObserver, void*) { e.BestLine[0] = 0; }
 
 }  // namespace pentad

@@ -1,19 +1,26 @@
 #pragma once
-// Iterative deepening with growing budgets, and the time share of the move.
+// Iterative deepening with growing budgets and depth limits.
 
 #include <cstdint>
 
 #include "board/engine.h"
+#include "search/time_allocation.h"
 
 namespace pentad {
 
-// Sets Deadline from MoveTimeLimit, MatchTimeLeft and the number of stones.
-void AllocateTime(Engine& e);
+// The schedule: each iteration five times the budget and two plies deeper.
+constexpr int32_t FIRST_BUDGET      = 1000;
+constexpr int32_t FIRST_DEPTH_LIMIT = 15;
+constexpr int32_t LAST_BUDGET       = 1'500'000;  // a larger budget ends the deepening
+constexpr int32_t EARLY_GAME_MOVES  = 9;          // up to this move, 3,125,000 becomes LAST_BUDGET
 
-// Runs the iterations; on return BestLine[1] is the move to play. The optional observer is called
-// after every iteration (tools print the iterations with it).
-using IterationObserver = void (*)(Engine& e, void* context, int32_t budget, int32_t depth,
-                                   int32_t elapsedMs);
+// Called after every iteration with that iteration's budget and depth limit and the engine's
+// clock (RunClock) at its end; tools print the iterations with it.
+using IterationObserver = void (*)(
+    Engine& e, void* context, int32_t budget, int32_t depth, int32_t elapsedMs);
+
+// Allocates the time and runs the iterations; on return BestLine[1] is the move to play.
+// Precondition: at least one stone on the board and e.Table set.
 void IterativeDeepening(Engine& e, IterationObserver observer = nullptr, void* context = nullptr);
 
 }  // namespace pentad

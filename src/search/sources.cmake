@@ -1,5 +1,6 @@
 list(APPEND PENTAD_CORE_SOURCES
   src/search/clock.cpp
   src/search/iterative_deepening.cpp
+  src/search/time_allocation.cpp
   src/search/transposition_table.cpp
 )

@@ -1,0 +1,88 @@
+// The transposition table: runs of eight from the home index, replacement, the last home index,
+// clearing a used table.
+
+#include <gtest/gtest.h>
+
+#include "search/search_setup.h"
+#include "search/transposition_table.h"
+
+namespace pentad {
+namespace {
+
+constexpr int32_t LAST_HOME = TranspositionTable::IndexMask;  // 2^23 - 1
+
+// A key with the given home index and lock; the low half's bits above the mask are noise the
+// home index must ignore.
+uint64_t Key(uint32_t home, uint32_t lock) { return uint64_t(lock) << 32 | 0xFF800000u | home; }
+
+TEST(TranspositionTable, StoreAndProbeThroughARun) {
+    TranspositionTable& table = test::ClearedTable();
+    const uint32_t      home  = 1000;
+    // Eight positions sharing a home index fill the run; a top-bit lock is no different.
+    for (uint32_t k = 0; k < 8; ++k)
+        table.Store(Key(home, 0x80000000u + k), 15, int32_t(k), -int32_t(k), EXACT, 1);
+    for (uint32_t k = 0; k < 8; ++k) {
+        const TTEntry* entry = table.Probe(Key(home, 0x80000000u + k));
+        ASSERT_NE(entry, nullptr) << k;
+        EXPECT_EQ(entry, &table.Entries[home + k]);
+        EXPECT_EQ(entry->Move, int16_t(k));
+        EXPECT_EQ(entry->Value, -int16_t(k));
+    }
+    EXPECT_EQ(table.Probe(Key(home, 77)), nullptr);  // eight occupied, none matching
+
+    // A ninth position replaces the home entry; its previous occupant is gone, the rest stay.
+    table.Store(Key(home, 99), 17, 5, 6, LOWER_BOUND, 2);
+    EXPECT_EQ(table.Probe(Key(home, 99)), &table.Entries[home]);
+    EXPECT_EQ(table.Probe(Key(home, 0x80000000u)), nullptr);
+    EXPECT_NE(table.Probe(Key(home, 0x80000001u)), nullptr);
+
+    // A probe stops at the first empty entry; a store of a known position overwrites it in place.
+    EXPECT_EQ(table.Probe(Key(home + 8, 0x80000001u)), nullptr);
+    table.Store(Key(home, 0x80000003u), 19, 12, 34, UPPER_BOUND, 3);
+    const TTEntry* entry = table.Probe(Key(home, 0x80000003u));
+    ASSERT_EQ(entry, &table.Entries[home + 3]);
+    EXPECT_EQ(entry->Depth, 19);
+    EXPECT_EQ(entry->Move, 12);
+    EXPECT_EQ(entry->Value, 34);
+    EXPECT_EQ(entry->Bound, UPPER_BOUND);
+    EXPECT_EQ(entry->Iteration, 3);
+}
+
+TEST(TranspositionTable, LastHomeIndexDoesNotWrap) {
+    TranspositionTable& table = test::ClearedTable();
+    for (uint32_t k = 0; k < 8; ++k)
+        table.Store(Key(LAST_HOME, 500 + k), 15, 1, 1, EXACT, 1);
+    for (uint32_t k = 0; k < 8; ++k)
+        EXPECT_EQ(table.Probe(Key(LAST_HOME, 500 + k)), &table.Entries[LAST_HOME + k]);
+    EXPECT_EQ(LAST_HOME + 7, TranspositionTable::EntryCount - 1);
+    EXPECT_EQ(table.Entries[0].Depth, 0);  // nothing went to the start of the array
+}
+
+TEST(TranspositionTable, FieldsKeepTheirLowBits) {
+    TranspositionTable& table = test::ClearedTable();
+    table.Store(Key(3, 4), 0x10011, 0x10005, 40000, 0x103, 0x102);
+    const TTEntry* entry = table.Probe(Key(3, 4));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Depth, 0x11);
+    EXPECT_EQ(entry->Move, 5);
+    EXPECT_EQ(entry->Value, 40000 - 65536);
+    EXPECT_EQ(entry->Bound, 3);
+    EXPECT_EQ(entry->Iteration, 2);
+}
+
+TEST(TranspositionTable, ClearEmptiesAUsedTable) {
+    TranspositionTable& table = test::ClearedTable();
+    table.Store(Key(LAST_HOME, 1), 15, 1, 1, EXACT, 1);
+    table.Store(Key(0, 2), 15, 1, 1, EXACT, 1);
+    table.Clear();
+    EXPECT_EQ(table.Probe(Key(LAST_HOME, 1)), nullptr);
+    EXPECT_EQ(table.Probe(Key(0, 2)), nullptr);
+    const TTEntry& cleared = table.Entries[LAST_HOME];
+    EXPECT_EQ(cleared.Lock, 0u);
+    EXPECT_EQ(cleared.Depth, 0);
+    EXPECT_EQ(cleared.Move, -1);
+    EXPECT_EQ(cleared.Bound, BOUND_NONE);
+}
+
+}  // namespace
+}  // namespace pentad
