@@ -1,0 +1,116 @@
+// Speed of the innermost board operations on a mid-game position: a full put/take-off pair, a
+// trial pair, and one profile recomputation.
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <memory>
+
+#include "board/random.h"
+#include "board/stones.h"
+#include "driver/engine_setup.h"
+#include "patterns/cell_summary.h"
+
+namespace pentad {
+namespace {
+
+// clang-format off
+const char* const MidGame[] = {
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+    "......o.............",
+    ".......x..o.........",
+    "......oxxo..........",
+    ".....xoooxx.........",
+    "......xxoxo.........",
+    ".....o.xoxo.x.......",
+    "......xo.o.o........",
+    ".......x.x..........",
+    "......o.............",
+};
+
+// clang-format on
+
+std::unique_ptr<Engine> MidGameEngine() {
+    auto e = std::make_unique<Engine>();
+    SetRandomSeed(*e, 1);
+    if (!StartEngine(*e))
+        return nullptr;
+    std::memset(e->BoardText, '-', sizeof e->BoardText);
+    int y = 0;
+    for (const char* row : MidGame) {
+        for (int x = 0; row[x]; ++x)
+            e->BoardText[y * 20 + x] = row[x] == 'x' ? 'X' : row[x] == 'o' ? 'O' : '-';
+        ++y;
+    }
+    PlaceBoardText(*e);
+    return e;
+}
+
+// The empty cells of the busy area, where the search makes its moves.
+int BusyCells(const Engine& e, CellIndex (&cells)[64]) {
+    int n = 0;
+    for (int y = 3; y <= 13 && n < 64; ++y)
+        for (int x = 3; x <= 14 && n < 64; ++x)
+            if (e.Board[y * 20 + x] == 0)
+                cells[n++] = CellIndex(y * 20 + x);
+    return n;
+}
+
+void PlaceAndRemove(benchmark::State& state) {
+    auto e = MidGameEngine();
+    if (!e)
+        return state.SkipWithError("pattern tables missing");
+    CellIndex cells[64];
+    const int n = BusyCells(*e, cells);
+    int       i = 0;
+    for (auto _ : state) {
+        const CellIndex c = cells[i];
+        PlaceStone(*e, c, 1 + (i & 1));
+        RemoveStone(*e, c);
+        i = i + 1 == n ? 0 : i + 1;
+    }
+    benchmark::DoNotOptimize(e->PositionKey);
+}
+
+BENCHMARK(PlaceAndRemove);
+
+void TrialPair(benchmark::State& state) {
+    auto e = MidGameEngine();
+    if (!e)
+        return state.SkipWithError("pattern tables missing");
+    CellIndex cells[64];
+    const int n = BusyCells(*e, cells);
+    int       i = 0;
+    for (auto _ : state) {
+        const CellIndex c = cells[i];
+        AddTrial<BLACK>(*e, c);
+        e->Board[c] = BLACK;
+        RemoveTrial<BLACK>(*e, c);
+        e->Board[c] = EMPTY;
+        i           = i + 1 == n ? 0 : i + 1;
+    }
+    benchmark::DoNotOptimize(e->LineCodeBlack[cells[0]][0]);
+}
+
+BENCHMARK(TrialPair);
+
+void ProfileRecompute(benchmark::State& state) {
+    auto e = MidGameEngine();
+    if (!e)
+        return state.SkipWithError("pattern tables missing");
+    CellIndex cells[64];
+    const int n = BusyCells(*e, cells);
+    int       i = 0;
+    for (auto _ : state) {
+        ProfileBlack(*e, cells[i]);
+        benchmark::DoNotOptimize(e->BlackProfile[cells[i]]);
+        i = i + 1 == n ? 0 : i + 1;
+    }
+}
+
+BENCHMARK(ProfileRecompute);
+
+}  // namespace
+}  // namespace pentad
