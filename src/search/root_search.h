@@ -7,6 +7,12 @@
 
 namespace pentad {
 
+// Searches the root candidates for `side` (the first iteration analyses the root for them).
 void SearchRoot(Engine& e, int32_t side);
+
+// The move when the root analysis offers no candidate: the first cell of ScannedCells, or else
+// the empty cell with the highest cell score of `side` (the lowest cell on ties); -1 only when
+// no cell is empty.
+CellIndex RootFallbackMove(const Engine& e, int32_t side);
 
 }  // namespace pentad

@@ -1,6 +1,8 @@
 list(APPEND PENTAD_CORE_SOURCES
   src/search/clock.cpp
   src/search/iterative_deepening.cpp
+  src/search/node_search.cpp
+  src/search/root_search.cpp
   src/search/time_allocation.cpp
   src/search/transposition_table.cpp
 )

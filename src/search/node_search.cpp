@@ -1,0 +1,304 @@
+// The node search: alpha-beta in negamax form whose effort is a node budget shared among the
+// children, with threat re-searches, killers, a table move and the previous line for ordering.
+
+#include "search/node_search.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <limits>
+
+#include "analysis/analyse.h"
+#include "analysis/analysis_frame.h"
+#include "board/random.h"
+#include "board/stones.h"
+#include "patterns/cell_summary.h"
+#include "search/clock.h"
+#include "search/transposition_table.h"
+
+namespace pentad {
+
+namespace {
+
+constexpr int OPPONENT_FIVE_LIST = 1;   // five points of the colour that played into the node
+constexpr int WIDE_NODE          = 19;  // more candidates than this make a node wide
+constexpr int MAX_EXTENSIONS     = 2;   // threat re-searches nested at most this deep
+
+// The key of the position after `mover` plays `cell`, without putting the stone down.
+uint64_t KeyAfter(const Engine& e, CellIndex cell, int32_t mover) {
+    return e.PositionKey ^ e.ZobristKeys[mover * CELL_NB + cell];
+}
+
+// Ordering bonuses go only to candidates (non-zero entries); the sum wraps at 16 bits by design.
+void AddBonus(uint16_t* row, int cell, int bonus) {
+    if (cell >= 0 && cell < CELL_NB && row[cell] != 0)
+        row[cell] = uint16_t(row[cell] + bonus);
+}
+
+// Moves the candidate with the highest ordering score among list[from..to] to list[from]; the
+// first of equal maxima wins, so with all scores 0 the list stays as it is.
+void SelectCandidate(int16_t* list, int from, int to, const uint16_t* row) {
+    int best = from;
+    for (int k = from + 1; k <= to; ++k)
+        if (row[list[k]] > row[list[best]])
+            best = k;
+    std::swap(list[from], list[best]);
+}
+
+// The value of a sampled leaf: the analysis's NodeValue, less (for the engine to move) or plus
+// (for the opponent) a penalty per four the engine spent on the path, and the random term.
+int32_t LeafValue(Engine& e, int32_t side, const uint16_t* pathCounters) {
+    const int64_t penalty = int64_t(e.SpentFourPenalty) * pathCounters[e.RootSide];
+    int64_t       v       = side == e.RootSide ? e.NodeValue - penalty : e.NodeValue + penalty;
+    if (e.LeafNoise)
+        v += 100 - NextRandom(e) % 201;  // uniform in -100..+100
+    return int32_t(std::clamp<int64_t>(v, -LEAF_VALUE_LIMIT, LEAF_VALUE_LIMIT));
+}
+
+void Analyse(Engine& e, int32_t side) {
+    if (side == BLACK)
+        AnalyseBlack(e);
+    else
+        AnalyseWhite(e);
+}
+
+}  // namespace
+
+void FillBudgetThresholds(Engine& e) {
+    int64_t threshold = 10;
+    for (int k = 0; k < BUDGET_CLASS_NB; ++k) {
+        // Kept in range for any base; with base 3 the last is 5,314,410.
+        threshold =
+            std::min<int64_t>(threshold * e.BudgetBase, std::numeric_limits<int32_t>::max());
+        e.BudgetThresholds[k] = int32_t(threshold);
+    }
+}
+
+int32_t ChildBudget(const Engine& e, int32_t budget, int32_t n) {
+    int32_t width = e.BudgetBase;  // a budget at or above every threshold
+    for (int k = 0; k < BUDGET_CLASS_NB; ++k)
+        if (budget < e.BudgetThresholds[k]) {
+            width = CapTable[k];
+            break;
+        }
+    width = std::min(width, n);
+    if (e.ForcedFlag)
+        width = std::min(width, e.ForcedCount + (n - e.ForcedCount) / 2);
+    // The width only divides the budget; a malformed ForcedCount or BudgetBase divides by 1.
+    return budget / std::max<int32_t>(width, 1);
+}
+
+int32_t SearchNode(Engine& e,
+    CellIndex              cell,
+    int32_t                side,
+    int32_t                ply,
+    int32_t                alpha,
+    int32_t                beta,
+    int32_t                budget,
+    int16_t*               line,
+    uint16_t*              counters,
+    uint8_t*               fourReport,
+    uint16_t*              wide) {
+    assert(side == BLACK || side == WHITE);
+    assert(ply >= 1);
+    assert(cell >= 0 && cell < CELL_NB && e.Board[cell] == EMPTY);
+    const int32_t mover = 3 - side;
+
+    // Step 1. The path counts are the caller's plus this node's own.
+    uint16_t pathCounters[3] = {counters[0], counters[1], counters[2]};
+    uint16_t wideCounts[3]   = {wide[0], wide[1], wide[2]};
+
+    // Step 2.
+    if (alpha >= beta)
+        return alpha;
+
+    // Beyond the plies the per-ply arrays hold, the node is a leaf (see PLY_LIMIT).
+    if (ply >= PLY_LIMIT)
+        return UNDECIDED_SCORE;
+
+    // Step 3. The table is probed before the move is made; an entry ends the node only when it
+    // comes from this iteration at a depth limit at least as deep, but any entry gives its move.
+    int32_t tableMove = -1;
+    if (e.Table) {
+        if (const TTEntry* entry = e.Table->Probe(KeyAfter(e, cell, mover))) {
+            if (entry->Iteration == uint8_t(e.Iteration) && entry->Depth >= e.DepthLimit) {
+                if (entry->Bound == EXACT)
+                    return entry->Value;
+                if (entry->Bound == LOWER_BOUND && entry->Value >= beta)
+                    return entry->Value;
+                if (entry->Bound == UPPER_BOUND && entry->Value <= alpha)
+                    return entry->Value;
+            }
+            tableMove = entry->Move;
+        }
+    }
+
+    // Step 4.
+    PlaceStone(e, cell, mover);
+
+    // Step 5.
+    e.FollowsPreviousLine[ply + 1] =
+        e.FollowsPreviousLine[ply] && ply < e.PreviousLine[0] && cell == e.PreviousLine[ply];
+
+    // Step 6. The analysis sees the wide-node count of the side to move in Counters[0].
+    int16_t candidates[CANDIDATE_CAPACITY];
+    candidates[0]        = 0;
+    pathCounters[0]      = wideCounts[side];
+    AnalysisRequest& req = e.Request;
+    req.Side             = side;
+    req.Budget           = budget;
+    req.Ply              = ply;
+    req.Candidates       = candidates;
+    req.Counters         = pathCounters;
+    Analyse(e, side);
+
+    // Step 7. Candidates beyond the cap stay in the list: the selection may still pick them.
+    const int len = std::clamp<int>(candidates[0], 0, CELL_NB);
+    const int n   = std::clamp<int>(req.MaxMoves, 0, len);
+    candidates[0] = int16_t(n);
+    if (n > WIDE_NODE)
+        wideCounts[side] = uint16_t(wideCounts[side] + 1);
+    const bool facedFour = e.ThreatLists[OPPONENT_FIVE_LIST][0] > 0;
+    if (facedFour)
+        pathCounters[mover] = uint16_t(pathCounters[mover] + 1);
+    *fourReport = facedFour;
+
+    // Step 8. A proven win.
+    if (e.WinFlag) {
+        if (ply <= LINE_RECORD_PLY)
+            line[ply + 1] = candidates[1];  // the line's length stays as it is
+        RemoveStone(e, cell);
+        return WIN_SCORE - ply;
+    }
+
+    // Step 9. A sampled leaf.
+    if (e.SamplingMode) {
+        RemoveStone(e, cell);
+        return LeafValue(e, side, pathCounters);
+    }
+
+    // Step 10. No move at all.
+    if (n == 0) {
+        RemoveStone(e, cell);
+        return ply + LOSS_SCORE;
+    }
+
+    // Step 11. Windows no score of this node can enter.
+    if (beta < ply - SCORE_CAP) {
+        RemoveStone(e, cell);
+        return beta;
+    }
+    if (alpha + ply > SCORE_CAP) {
+        RemoveStone(e, cell);
+        return alpha;
+    }
+
+    // Step 12. From one ply before the nominal depth on, a node is expanded only while alpha is
+    // still a lost score; one ply before it, also when it must block a four.
+    const int32_t depth = e.DepthLimit;
+    if (((ply == depth - 1 && !facedFour) || ply >= depth) && alpha >= depth - SCORE_CAP) {
+        RemoveStone(e, cell);
+        return alpha;
+    }
+
+    // Step 13. Threat-free candidates: without any, no four is worth a re-search.
+    int threatFree = 0;
+    if (n > 1)
+        for (int i = 1; i <= n; ++i)
+            threatFree += !HasFourThreat(e, candidates[i], side);
+
+    // Step 14. The width only divides the budget; all n candidates may be searched.
+    const int32_t childBudget = ChildBudget(e, budget, n);
+
+    // Step 15.
+    int16_t privateLine[LINE_LENGTH];
+    std::memcpy(privateLine, line, sizeof privateLine);
+    if (ply <= LINE_RECORD_PLY)
+        line[0] = int16_t(ply);
+
+    // Step 16. Ordering bonuses: killers are shared only among siblings.
+    uint16_t* row             = e.MoveScore[ply];
+    e.KillerMoves[ply + 1][0] = -1;
+    e.KillerMoves[ply + 1][1] = -1;
+    AddBonus(row, e.KillerMoves[ply][0], KILLER_BONUS);  // the second killer gets none
+    int32_t hashMove = -1;
+    if (tableMove >= 0 && tableMove < CELL_NB && e.Board[tableMove] == EMPTY
+        && row[tableMove] != 0) {
+        AddBonus(row, tableMove, HASH_BONUS);
+        hashMove = tableMove;
+    }
+    if (ply < e.PreviousLine[0] && e.FollowsPreviousLine[ply + 1]
+        && e.PreviousLine[ply + 1] != hashMove)
+        AddBonus(row, e.PreviousLine[ply + 1], PREVIOUS_BONUS);
+
+    // Step 17. The move loop.
+    int32_t best     = alpha;
+    int32_t bestMove = -1;
+    for (int i = 1;; ++i) {
+        // 17.1-17.2. Candidates beyond the cap compete too (len, not n).
+        if (i < len)
+            SelectCandidate(candidates, i, len, row);
+        const CellIndex c = candidates[i];
+        assert(c >= 0 && c < CELL_NB);
+        row[c] = 0;
+        if (ply <= LINE_RECORD_PLY) {
+            line[ply + 1] = c;
+            line[0]       = int16_t(ply + 1);
+        }
+
+        // 17.3. A four is first probed with a null window; if it beats best, it is searched again
+        // with the whole budget and the depth limit two plies deeper.
+        uint8_t childFour = 0;
+        int32_t t;
+        if (n > 1 && e.ExtensionDepth < MAX_EXTENSIONS && threatFree != 0
+            && HasFourThreat(e, c, side)) {
+            t = -SearchNode(e, c, mover, ply + 1, -best - 1, -best, childBudget, line, pathCounters,
+                &childFour, wideCounts);
+            if (t > best) {
+                e.DepthLimit += 2;
+                e.ExtensionDepth += 1;
+                childFour = 0;
+                t = -SearchNode(e, c, mover, ply + 1, -beta, -best, budget, line, pathCounters,
+                    &childFour, wideCounts);
+                e.DepthLimit -= 2;
+                e.ExtensionDepth -= 1;
+            }
+        } else {
+            t = -SearchNode(e, c, mover, ply + 1, -beta, -best, childBudget, line, pathCounters,
+                &childFour, wideCounts);
+        }
+
+        // 17.4.
+        if (t > best) {
+            std::memcpy(privateLine, line, sizeof privateLine);
+            bestMove = c;
+            if (c == e.KillerMoves[ply][1])
+                std::swap(e.KillerMoves[ply][0], e.KillerMoves[ply][1]);
+            else if (c != e.KillerMoves[ply][0])
+                e.KillerMoves[ply][1] = c;
+            best = t;
+            // The move that followed the forced block of this four becomes a stronger candidate.
+            if (childFour && ply + 2 < privateLine[0] && ply + 3 < LINE_LENGTH)
+                AddBonus(row, privateLine[ply + 3], FOLLOW_UP_BONUS);
+        }
+
+        // 17.5. The clock is read after every child.
+        const bool inTime = RunClock(e) < e.Deadline;
+        if (best >= beta || i >= n || !inTime)
+            break;
+    }
+
+    // Step 18. Interrupted nodes store nothing.
+    if (RunClock(e) < e.Deadline && e.Table) {
+        const int32_t bound = best <= alpha ? UPPER_BOUND : best >= beta ? LOWER_BOUND : EXACT;
+        e.Table->Store(
+            e.PositionKey, e.DepthLimit, best <= alpha ? -1 : bestMove, best, bound, e.Iteration);
+    }
+
+    // Step 19.
+    std::memcpy(line, privateLine, sizeof privateLine);
+    RemoveStone(e, cell);
+    return best;
+}
+
+}  // namespace pentad
