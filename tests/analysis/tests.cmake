@@ -1,3 +1,6 @@
 list(APPEND PENTAD_TEST_SOURCES
+  tests/analysis/analysis_frame_test.cpp
+  tests/analysis/defence_detectors_test.cpp
+  tests/analysis/four_chains_test.cpp
   tests/analysis/markings_test.cpp
 )
