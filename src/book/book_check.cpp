@@ -64,7 +64,7 @@ struct Walk {
         size_t offset;
     };
 
-    std::map<std::vector<uint8_t>, Seen>  exact;  // stones as written
+    std::map<std::vector<uint16_t>, Seen> exact;  // stones as written
     std::map<std::vector<uint16_t>, Seen> forms;  // stones up to symmetry and shift
 
     void Report(int record, size_t offset, std::string what) {
@@ -114,7 +114,7 @@ struct Walk {
     void CheckRepeat(int record, size_t at, int n) {
         const uint8_t* stones = bytes + at + 1;
         const Seen     here{record, at};
-        if (auto [it, fresh] = exact.try_emplace(std::vector<uint8_t>(stones, stones + n), here);
+        if (auto [it, fresh] = exact.try_emplace(std::vector<uint16_t>(stones, stones + n), here);
             !fresh) {
             Report(record, at,
                 Format("same position as record %d (offset %zu)", it->second.record,

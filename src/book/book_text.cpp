@@ -33,11 +33,14 @@ bool ParseNumber(std::string_view text, int& value) {
 std::string ParsePoint(std::string_view token, uint8_t& point) {
     const size_t comma  = token.find(',');
     int          column = 0, row = 0;
+    // The messages are appended piece by piece: GCC 12 warns falsely on "..." + std::string.
+    std::string what = "'";
+    what += token;
     if (comma == std::string_view::npos || !ParseNumber(token.substr(0, comma), column)
         || !ParseNumber(token.substr(comma + 1), row))
-        return "'" + std::string(token) + "' is no point: write column,row";
+        return what += "' is no point: write column,row";
     if (column < 1 || column > FRAME_SIZE || row < 1 || row > FRAME_SIZE)
-        return "'" + std::string(token) + "' lies outside the frame (columns and rows 1 to 15)";
+        return what += "' lies outside the frame (columns and rows 1 to 15)";
     point = FramePoint(column, row);
     return {};
 }
@@ -56,7 +59,7 @@ std::string ParseRecord(std::string_view line, BookTextRecord& record) {
         record.stones.push_back(point);
     }
     if (auto what = ParsePoint(arrow[1], record.reply); !what.empty())
-        return "reply " + what;
+        return what.insert(0, "reply ");
     const int n = int(record.stones.size());
     if (n % 2 || n < BOOK_MIN_STONES || n > BOOK_MAX_STONES)
         return std::to_string(n)

@@ -109,11 +109,11 @@ std::string ReadAll(const fs::path& path) {
 TEST(BookCompiler, WritesTheSortedBlockAndFailsOnBadInput) {
     const fs::path    dir      = TempDir("compiler");
     const std::string compiler = std::string(PENTAD_BUILD_DIR) + "/pentad_book_compiler";
-    const std::string outputs = " " + (dir / "out.cpp").string() + " " + (dir / "out.bin").string();
+    const std::string outputs  = (dir / "out.cpp").string() + " " + (dir / "out.bin").string();
     std::string       output;
 
     Write(dir / "good.txt", "9,9 10,10 5,5 6,6 -> 4,4\n8,8 7,7 -> 9,7\n");
-    ASSERT_EQ(RunCommand(compiler + " " + (dir / "good.txt").string() + outputs, output), 0)
+    ASSERT_EQ(RunCommand(compiler + " " + (dir / "good.txt").string() + " " + outputs, output), 0)
         << output;
     EXPECT_EQ(
         ReadAll(dir / "out.bin"), std::string("\x03\x88\x77\x79\x05\x55\x66\x99\xaa\x44\xff", 11));
@@ -133,7 +133,8 @@ TEST(BookCompiler, WritesTheSortedBlockAndFailsOnBadInput) {
     for (const auto& c : cases) {
         fs::remove(dir / "out.bin");
         Write(dir / "bad.txt", c.text);
-        EXPECT_NE(RunCommand(compiler + " " + (dir / "bad.txt").string() + outputs, output), 0)
+        EXPECT_NE(
+            RunCommand(compiler + " " + (dir / "bad.txt").string() + " " + outputs, output), 0)
             << c.text;
         EXPECT_NE(output.find(c.what), std::string::npos) << output;
         EXPECT_FALSE(fs::exists(dir / "out.bin")) << c.text;
