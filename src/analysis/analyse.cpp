@@ -56,25 +56,13 @@ struct CommonDefence {
 
     int Count() const { return cells.cells[0]; }
 
-    // Keeps, in its own order and with its repetitions, exactly the entries that occur in t.
-    void Intersect(const DefenceSet& t) {
+    void Add(const DefenceSet& t) {
         if (noneYet) {
-            noneYet     = false;
-            const int n = t.cells[0];
-            std::memcpy(cells.cells, t.cells, sizeof(int16_t) * static_cast<size_t>(n + 1));
-            return;
+            noneYet = false;
+            std::memcpy(cells.cells, t.cells, sizeof(int16_t) * size_t(t.cells[0] + 1));
+        } else {
+            IntersectDefence(cells, t);
         }
-        const int n = cells.cells[0], m = t.cells[0];
-        int       kept = 0;
-        for (int i = 1; i <= n; ++i) {
-            const int16_t cell  = cells.cells[i];
-            bool          found = false;
-            for (int j = 1; j <= m && !found; ++j)
-                found = t.cells[j] == cell;
-            if (found)
-                cells.cells[++kept] = cell;
-        }
-        cells.cells[0] = int16_t(kept);
     }
 };
 
@@ -88,11 +76,25 @@ void FoldDefences(Engine& e, int list, CommonDefence& common, Detector detect) {
             return;
         t.cells[0] = 0;
         if (detect(e, e.ThreatLists[list][i], t))
-            common.Intersect(t);
+            common.Add(t);
     }
 }
 
 }  // namespace
+
+void IntersectDefence(DefenceSet& common, const DefenceSet& t) {
+    const int n = common.cells[0], m = t.cells[0];
+    int       kept = 0;
+    for (int i = 1; i <= n; ++i) {
+        const int16_t cell  = common.cells[i];
+        bool          found = false;
+        for (int j = 1; j <= m && !found; ++j)
+            found = t.cells[j] == cell;
+        if (found)
+            common.cells[++kept] = cell;
+    }
+    common.cells[0] = int16_t(kept);
+}
 
 template<Colour Us>
 void Analyse(Engine& e) {

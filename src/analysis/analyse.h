@@ -8,6 +8,10 @@ namespace pentad {
 template<Colour Us>
 void Analyse(Engine& e);
 
+// Keeps in common, in its own order and with its repetitions, exactly the cells that occur
+// somewhere in t (an empty common set stays empty).
+void IntersectDefence(DefenceSet& common, const DefenceSet& t);
+
 void AnalyseBlack(Engine& e);
 void AnalyseWhite(Engine& e);
 

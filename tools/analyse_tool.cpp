@@ -1,0 +1,253 @@
+// pentad-analyse: loads a position from exchange files and shows the root analysis readably.
+//
+//   pentad-analyse DIR [--budget N] [--seed N]
+//
+// DIR holds plocha.dat and tah.dat as the tournament manager writes them; they are read and the
+// colours normalised exactly as a turn of the engine does.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <memory>
+
+#include "analysis/analyse.h"
+#include "board/random.h"
+#include "driver/engine_setup.h"
+#include "driver/exchange_files.h"
+
+using namespace pentad;
+
+namespace {
+
+struct ToolOptions {
+    const char* directory = nullptr;
+    int32_t     budget    = 1000;
+    uint32_t    seed      = 0;
+    bool        seedGiven = false;
+};
+
+// The request buffers of the root node; they outlive the analysis so the printing can read them.
+struct RootNode {
+    int16_t  candidates[CANDIDATE_CAPACITY] = {};
+    uint16_t counters[3]                    = {};
+};
+
+// What the lists hold, by list number (relative to the side to move).
+constexpr const char* LIST_NAMES[THREAT_LIST_NB] = {
+    "own five",
+    "opponent five",
+    "own open four",
+    "own double four",
+    "own four-three",
+    "opponent open four",
+    "opponent double four",
+    "opponent four-three",
+    "own double open three",
+    "own four",
+    "opponent double open three",
+    "opponent four",
+    "own open three",
+    "opponent open three",
+    "own (unused)",
+    "own three with open two",
+    "own two open twos",
+    "opponent (unused)",
+    "opponent three with open two",
+    "opponent two open twos",
+    "own weaker",
+    "opponent weaker",
+    "both (unused)",
+    "unused",
+    "own four leaving a three",
+    "own four leaving an open two",
+    "opponent four leaving a three",
+    "opponent four leaving an open two",
+};
+
+int Usage(const char* program) {
+    std::fprintf(stderr, "usage: %s DIR [--budget N] [--seed N]\n", program);
+    return 2;
+}
+
+bool ParseInt(const char* text, long long low, long long high, long long& value) {
+    char* end = nullptr;
+    value     = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0' && value >= low && value <= high;
+}
+
+bool ParseArguments(int argc, char** argv, ToolOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        long long   value;
+        if (std::strcmp(arg, "--budget") == 0 && i + 1 < argc) {
+            if (!ParseInt(argv[++i], 0, std::numeric_limits<int32_t>::max(), value))
+                return false;
+            options.budget = int32_t(value);
+        } else if (std::strcmp(arg, "--seed") == 0 && i + 1 < argc) {
+            if (!ParseInt(argv[++i], 0, std::numeric_limits<uint32_t>::max(), value))
+                return false;
+            options.seed      = uint32_t(value);
+            options.seedGiven = true;
+        } else if (arg[0] != '-' && !options.directory) {
+            options.directory = arg;
+        } else {
+            return false;
+        }
+    }
+    return options.directory != nullptr;
+}
+
+// Seeds, reads the exchange files, starts the engine and places the stones, as a turn does.
+bool LoadPosition(Engine& e, const ToolOptions& options) {
+    SetRandomSeed(e, options.seedGiven ? options.seed : uint32_t(std::time(nullptr)));
+    const ExchangeInput input = ReadExchangeFiles(e, options.directory);
+    if (input.status == ExchangeStatus::NOT_FOUND) {
+        std::printf("error: file  %s  not found!\n", input.failedFile);
+        return false;
+    }
+    if (input.status == ExchangeStatus::WRONG_FILE) {
+        std::printf("error: Wrong file  %s !\n", input.failedFile);
+        return false;
+    }
+    if (!StartEngine(e)) {
+        std::printf("error: the built-in pattern tables are missing\n");
+        return false;
+    }
+    PlaceBoardText(e);
+    return true;
+}
+
+Colour SideToMove(const Engine& e) { return e.MoveNumber % 2 == 1 ? BLACK : WHITE; }
+
+const char* ColourName(Colour c) { return c == BLACK ? "Black (X)" : "White (O)"; }
+
+// The root analysis: ply 0, the given budget, a deadline the clock never reaches.
+void AnalyseRoot(Engine& e, RootNode& root, int32_t budget) {
+    const Colour side = SideToMove(e);
+    e.Deadline        = std::numeric_limits<int32_t>::max();
+    e.SamplingCap     = e.MoveNumber > 11 ? 24 : 16;
+
+    AnalysisRequest& req = e.Request;
+    req.Side             = side;
+    req.Budget           = budget;
+    req.Ply              = 0;
+    req.Candidates       = root.candidates;
+    req.Counters         = root.counters;
+    req.MaxMoves         = 0;
+    if (side == BLACK)
+        AnalyseBlack(e);
+    else
+        AnalyseWhite(e);
+}
+
+void PrintCell(std::FILE* out, int cell) { std::fprintf(out, "%d,%d", XOf(cell), YOf(cell)); }
+
+void PrintBoard(std::FILE* out, const Engine& e) {
+    std::fprintf(out, "    ");
+    for (int x = 0; x < BOARD_SIZE; ++x)
+        std::fprintf(out, "%2d", x);
+    std::fprintf(out, "\n");
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+        std::fprintf(out, "%3d ", y);
+        for (int x = 0; x < BOARD_SIZE; ++x) {
+            const int32_t stone = e.Board[CellOf(x, y)];
+            std::fprintf(out, " %c", stone == BLACK ? 'X' : stone == WHITE ? 'O' : '.');
+        }
+        std::fprintf(out, "\n");
+    }
+}
+
+void PrintPosition(std::FILE* out, const Engine& e) {
+    PrintBoard(out, e);
+    std::fprintf(out, "\nmove %d, stones %d, to move: %s\n", e.MoveNumber, e.MoveList[0],
+        ColourName(SideToMove(e)));
+}
+
+void PrintFlags(std::FILE* out, const Engine& e) {
+    std::fprintf(out, "win %d  forced %d  forced count %d  sampling %d  max moves %d\n", e.WinFlag,
+        e.ForcedFlag, e.ForcedCount, e.SamplingMode, e.Request.MaxMoves);
+}
+
+void PrintThreatLists(std::FILE* out, const Engine& e) {
+    std::fprintf(out, "threat lists:\n");
+    bool any = false;
+    for (int list = 0; list < THREAT_LIST_NB; ++list) {
+        const int count = e.ThreatLists[list][0];
+        if (count == 0)
+            continue;
+        any = true;
+        std::fprintf(out, "  %2d %-34s", list, LIST_NAMES[list]);
+        for (int i = 1; i <= count && i < THREAT_LIST_CAPACITY; ++i) {
+            std::fprintf(out, " ");
+            PrintCell(out, e.ThreatLists[list][i]);
+        }
+        std::fprintf(out, "\n");
+    }
+    if (!any)
+        std::fprintf(out, "  (none)\n");
+}
+
+// Row 0 of MoveScore is written only when the analysis ended by collecting its marked cells: not
+// for a win, a blocked five point or a sampled leaf.
+bool CandidatesCollected(const Engine& e) {
+    return !e.WinFlag && !e.SamplingMode && e.ThreatLists[1][0] == 0;
+}
+
+void PrintCandidates(std::FILE* out, const Engine& e, const RootNode& root) {
+    const int count = root.candidates[0];
+    if (e.WinFlag && count >= 1) {
+        std::fprintf(out, "winning move: ");
+        PrintCell(out, root.candidates[1]);
+        // A win found one exchange ahead carries the forced reply and the follow-up.
+        if (count == 3) {
+            std::fprintf(out, " (reply ");
+            PrintCell(out, root.candidates[2]);
+            std::fprintf(out, ", follow-up ");
+            PrintCell(out, root.candidates[3]);
+            std::fprintf(out, ")");
+        }
+        std::fprintf(out, "\n");
+        return;
+    }
+    const bool scored = CandidatesCollected(e);
+    std::fprintf(out, "candidates (%d):%s\n", count, count == 0 ? " none" : "");
+    for (int i = 1; i <= count && i < CANDIDATE_CAPACITY; ++i) {
+        const int cell = root.candidates[i];
+        std::fprintf(out, "  %2d  ", i);
+        PrintCell(out, cell);
+        if (scored && cell >= 0 && cell < CELL_NB)
+            std::fprintf(out, "  score %u", unsigned(e.MoveScore[0][cell]));
+        std::fprintf(out, "\n");
+    }
+}
+
+void PrintAnalysis(std::FILE* out, const Engine& e, const RootNode& root) {
+    std::fprintf(out, "\nroot analysis (budget %d):\n", e.Request.Budget);
+    PrintFlags(out, e);
+    PrintThreatLists(out, e);
+    PrintCandidates(out, e, root);
+    if (e.SamplingMode)
+        std::fprintf(out, "sampled leaf, value %d\n", e.NodeValue);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ToolOptions options;
+    if (!ParseArguments(argc, argv, options))
+        return Usage(argv[0]);
+
+    auto    engine = std::make_unique<Engine>();
+    Engine& e      = *engine;
+    if (!LoadPosition(e, options))
+        return 1;
+    PrintPosition(stdout, e);
+
+    auto root = std::make_unique<RootNode>();
+    AnalyseRoot(e, *root, options.budget);
+    PrintAnalysis(stdout, e, *root);
+    return 0;
+}
