@@ -36,7 +36,7 @@ enum ThreatList : int {
 };
 
 constexpr int     SAMPLING_BUDGET = 9;  // nodes with at most this budget may become sampled leaves
-constexpr int32_t SHORT_DEADLINE  = 5000;  // with so little time even even plies are sampled
+constexpr int32_t SHORT_DEADLINE  = 5000;  // with so little time left, even plies are sampled too
 constexpr int32_t WIDE_NODE_CAP   = 24;    // quiet nodes off the root when no earlier wide node
 
 int ListCount(const Engine& e, int list) { return e.ThreatLists[list][0]; }
