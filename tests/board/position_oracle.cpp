@@ -20,12 +20,7 @@ constexpr int DY[4] = {0, 1, 1, 1};
 
 bool OnBoard(int x, int y) { return x >= 0 && x < 20 && y >= 0 && y < 20; }
 
-int Power3(int i) {
-    int p = 1;
-    while (i-- > 0)
-        p *= 3;
-    return p;
-}
+constexpr int Power3[8] = {1, 3, 9, 27, 81, 243, 729, 2187};
 
 std::string Describe(const char* what, int index, long long got, long long want) {
     std::ostringstream out;
@@ -50,7 +45,7 @@ uint16_t SlowLineCode(const Engine& e, int c, int d, Colour view) {
             } else if (e.Board[ny * 20 + nx] != 0) {
                 value = e.Board[ny * 20 + nx] == view ? 1 : 2;
             }
-            code += value * Power3(digit);
+            code += value * Power3[digit];
         }
     }
     return uint16_t(code);
@@ -110,10 +105,11 @@ std::string CheckAgainstBoard(const Engine& e) {
             return Describe("score of an occupied cell", c, e.CellScoreBlack[c], 0);
         }
         for (Colour us : {BLACK, WHITE}) {
-            const uint8_t  valid = us == BLACK ? e.BlackProfileValid[c] : e.WhiteProfileValid[c];
-            const Profile& got   = us == BLACK ? e.BlackProfile[c] : e.WhiteProfile[c];
-            const Profile  want  = SlowProfile(e, c, us);
-            if (valid && std::memcmp(&got, &want, sizeof want) != 0)
+            if (!(us == BLACK ? e.BlackProfileValid[c] : e.WhiteProfileValid[c]))
+                continue;
+            const Profile& got  = us == BLACK ? e.BlackProfile[c] : e.WhiteProfile[c];
+            const Profile  want = SlowProfile(e, c, us);
+            if (std::memcmp(&got, &want, sizeof want) != 0)
                 return Describe(us == BLACK ? "stale BlackProfile" : "stale WhiteProfile", c,
                     got.Class[0], want.Class[0]);
         }

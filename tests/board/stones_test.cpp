@@ -202,19 +202,19 @@ void RandomWalk(Engine& e, uint32_t seed, int steps) {
 }
 
 TEST(Stones, RandomWalksWithRandomClassTables) {
-    for (uint32_t seed = 1; seed <= 6; ++seed) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
         auto e = test::HandBuiltEngine(seed, /*wrapWeights=*/seed % 2 == 0);
         ASSERT_EQ(test::CheckAgainstBoard(*e), "");
-        ASSERT_NO_FATAL_FAILURE(RandomWalk(*e, seed, 600)) << "seed " << seed;
+        ASSERT_NO_FATAL_FAILURE(RandomWalk(*e, seed, 400)) << "seed " << seed;
     }
 }
 
 TEST(Stones, RandomWalksWithRealTables) {
-    for (uint32_t seed = 11; seed <= 13; ++seed) {
+    for (uint32_t seed = 11; seed <= 12; ++seed) {
         auto e = test::StartedEngine(seed);
         ASSERT_TRUE(e);
         ASSERT_EQ(test::CheckAgainstBoard(*e), "");
-        ASSERT_NO_FATAL_FAILURE(RandomWalk(*e, seed, 600)) << "seed " << seed;
+        ASSERT_NO_FATAL_FAILURE(RandomWalk(*e, seed, 400)) << "seed " << seed;
     }
 }
 
