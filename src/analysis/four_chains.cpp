@@ -67,8 +67,8 @@ bool FindForcedBlock(Engine& e, int four, int d0, Chain& chain) {
     return Level(ProfileOf<Them>(e, chain.block).Class[0]) > 2;
 }
 
-// Steps 1-3 of a four chain for attacker S at cell a: the block and the follow-up that makes a
-// four and keeps a three. False when a has none.
+// The plan of a four chain for attacker S at cell a, before any stone: the block and the
+// follow-up that makes a four and keeps a three. False when a has none.
 template<Colour S>
 bool PlanFourChain(Engine& e, int a, Chain& chain) {
     const Profile profile = ProfileOf<S>(e, a);
@@ -89,6 +89,7 @@ bool PlanFourChain(Engine& e, int a, Chain& chain) {
         }
         if (chain.followUp != NONE)
             return true;
+        // No same-line cell qualifies: the second line is tried as for any other four.
     }
 
     // Second line: the first raise cell of a's second line that also has a three elsewhere.
@@ -106,7 +107,7 @@ bool PlanFourChain(Engine& e, int a, Chain& chain) {
     return false;
 }
 
-// Steps 5-6, with the four and its block on the board: whether the follow-up still wins. On
+// With the four and its block on the board: whether the follow-up still wins. On
 // return `block` is where the other side would have to block the follow-up's four.
 template<Colour S>
 bool FourChainWins(Engine& e, const Chain& chain, int& block) {
@@ -129,8 +130,8 @@ bool FourChainWins(Engine& e, const Chain& chain, int& block) {
     return next == FirstRaiseCell<Them>(e, block, atBlock.Direction[0]);
 }
 
-// Steps 1-3 of a four-three chain for attacker S at cell a: the block and a raise cell of a's
-// second line that already makes a four on another line.
+// The plan of a four-three chain for attacker S at cell a, before any stone: the block and a
+// raise cell of a's second line that already makes a four on another line.
 template<Colour S>
 bool PlanFourThreeChain(Engine& e, int a, Chain& chain) {
     const Profile profile = ProfileOf<S>(e, a);
