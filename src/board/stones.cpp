@@ -3,6 +3,8 @@
 
 #include "board/stones.h"
 
+#include <cassert>
+
 #include "board/geometry.h"
 
 namespace pentad {
@@ -118,6 +120,8 @@ void TakeStone(Engine& e, int c) {
 }  // namespace
 
 void PlaceStone(Engine& e, CellIndex cell, int32_t colour) {
+    // Callers put only on empty cells and take off only where a stone stands.
+    assert(cell >= 0 && cell < CELL_NB && (colour == EMPTY) == (e.Board[cell] != EMPTY));
     if (colour == BLACK)
         PutStone<BLACK>(e, cell);
     else if (colour != EMPTY)
