@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 
 #include "analysis/analysis_frame.h"
 #include "analysis/markings.h"
@@ -39,25 +40,46 @@ static_assert(WIDENING_LIMIT + 4 * (WIDENING_SPAN / 4) < SCANNED_CAPACITY);
 
 constexpr int MARK_LIMIT = 7;  // the sampling's markings may create marks up to open-one lines
 
+// Cells are read in blocks of 16: a block none of whose values exceeds the bar is skipped whole.
+constexpr int PICK_BLOCK = 16;
+static_assert(CELL_NB % PICK_BLOCK == 0);
+
+// Whether some value of the block exceeds the bar (values read as unsigned 16-bit). Saturating
+// differences OR-ed together: the loop vectorises, so a quiet block costs a few instructions.
+template<class Score>
+bool BlockExceeds(const Score* block, uint16_t bar) {
+    uint16_t above = 0;
+#pragma GCC unroll 1
+    for (int i = 0; i < PICK_BLOCK; ++i) {
+        const uint16_t s = uint16_t(block[i]);
+        above |= s > bar ? uint16_t(s - bar) : uint16_t(0);
+    }
+    return above != 0;
+}
+
 template<class Score>
 void PickTopFourOf(Engine& e, const Score* scores) {
-    const uint16_t floor = e.MinPickScore;
-    uint16_t*      value = e.TopFourValues;
-    int16_t*       cells = e.TopFourCells;
-    value[0] = value[1] = value[2] = value[3] = floor;
-    for (int c = 0; c < CELL_NB; ++c) {
-        const uint16_t s = uint16_t(scores[c]);
-        if (s <= value[3])
+    uint16_t* value = e.TopFourValues;
+    int16_t*  cells = e.TopFourCells;
+    value[0] = value[1] = value[2] = value[3] = e.MinPickScore;
+    for (int base = 0; base < CELL_NB; base += PICK_BLOCK) {
+        // Skipping a block changes nothing: each of its cells would be skipped on its own.
+        if (!BlockExceeds(scores + base, value[3]))
             continue;
-        // Strictly greater: an equal score ranks below, so ties go to the lower cell.
-        int k = 3;
-        while (k > 0 && s > value[k - 1]) {
-            value[k] = value[k - 1];
-            cells[k] = cells[k - 1];
-            --k;
+        for (int c = base; c < base + PICK_BLOCK; ++c) {
+            const uint16_t s = uint16_t(scores[c]);
+            if (s <= value[3])
+                continue;
+            // Strictly greater: an equal score ranks below, so ties go to the lower cell.
+            int k = 3;
+            while (k > 0 && s > value[k - 1]) {
+                value[k] = value[k - 1];
+                cells[k] = cells[k - 1];
+                --k;
+            }
+            value[k] = s;
+            cells[k] = int16_t(c);
         }
-        value[k] = s;
-        cells[k] = int16_t(c);
     }
 }
 
@@ -151,11 +173,27 @@ void TopFourSample(Engine& e) {
     const auto&      themScores = CellScores<Them>(e);
     const auto       count      = [&e](int list) { return int32_t(e.ThreatLists[list][0]); };
 
-    // Step 1. A marked cell is ordered by its mark plus both cell scores.
-    for (int c = 0; c < CELL_NB; ++c)
-        if (e.CandidateMark[c] != 0)
-            e.CandidateMark[c] =
-                int16_t(uint16_t(e.CandidateMark[c]) + ownScores[c] + themScores[c]);
+    // Step 1. A marked cell is ordered by its mark plus both cell scores (16-bit wrap); branch-free
+    // so that it vectorises. Then the cells above the floor are collected, keyed so that a larger
+    // key is a higher value or, for equal values, the lower cell.
+    int16_t* mark = e.CandidateMark;
+    for (int c = 0; c < CELL_NB; ++c) {
+        const uint16_t m      = uint16_t(mark[c]);
+        const uint16_t marked = uint16_t(-int(m != 0));  // all ones for a marked cell
+        mark[c]               = int16_t(m + (uint16_t(ownScores[c] + themScores[c]) & marked));
+    }
+    uint32_t       keys[CELL_NB];
+    int            n     = 0;
+    const uint16_t floor = e.MinPickScore;
+    for (int base = 0; base < CELL_NB; base += PICK_BLOCK) {
+        if (!BlockExceeds(mark + base, floor))
+            continue;
+        for (int c = base; c < base + PICK_BLOCK; ++c) {
+            const uint16_t v = uint16_t(mark[c]);
+            keys[n]          = uint32_t(v) << 16 | uint32_t(CELL_NB - 1 - c);
+            n += v > floor;
+        }
+    }
 
     // Step 2. List terms and the four counts.
     const int32_t listTerm =
@@ -165,21 +203,17 @@ void TopFourSample(Engine& e) {
     int32_t own  = -e.FourCountWeight * count(FOURS_OF_US);
     int32_t them = -e.FourCountWeight * count(FOURS_OF_THEM);
 
-    // Step 3. The best marked cells, at most SamplingCap of them, best first.
-    int32_t taken = 0;
-    for (bool more = true; more;) {
-        PickTopFour(e, e.CandidateMark);
-        for (int k = 0; k < 4; ++k) {
-            if (!IsFilled(e, k) || taken >= e.SamplingCap) {
-                more = false;
-                break;
-            }
-            const int cell = e.TopFourCells[k];
-            ++taken;
-            own += uint16_t(e.CandidateMark[cell]) - themScores[cell] - 2 * e.DefenceShare[cell];
-            them += themScores[cell];
-            e.CandidateMark[cell] = 0;
-        }
+    // Step 3. The best marked cells, at most SamplingCap of them, best first: the order in which
+    // repeated PickTopFour passes would take them (a taken cell drops to 0, the others keep
+    // their values), found with one partial sort instead. TopFourCells and TopFourValues are
+    // left alone; nothing reads them after the valuation.
+    const int take = std::clamp<int32_t>(e.SamplingCap, 0, n);
+    std::partial_sort(keys, keys + take, keys + n, std::greater<uint32_t>());
+    for (int i = 0; i < take; ++i) {
+        const int cell = CELL_NB - 1 - int(keys[i] & 0xFFFF);
+        own += uint16_t(mark[cell]) - themScores[cell] - 2 * e.DefenceShare[cell];
+        them += themScores[cell];
+        mark[cell] = 0;
     }
 
     // Step 4. Windows held by one side alone count 16 each.
