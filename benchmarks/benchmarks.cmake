@@ -1,6 +1,7 @@
 # Micro-benchmarks of the hot operations (Google Benchmark).
 find_package(benchmark QUIET)
 set(PENTAD_BENCH_SOURCES
+  benchmarks/analysis_bench.cpp
   benchmarks/board_bench.cpp
 )
 if(benchmark_FOUND AND PENTAD_BENCH_SOURCES)

@@ -1,0 +1,187 @@
+// Speed of the evaluation sampling on a quiet mid-game position: the candidate sampling
+// (widening and markings), the top-four valuation, both as a sampled leaf runs them, and the
+// picker alone.
+
+#include <benchmark/benchmark.h>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+#include "analysis/analysis_frame.h"
+#include "analysis/sampling.h"
+#include "board/random.h"
+#include "driver/engine_setup.h"
+
+namespace pentad {
+namespace {
+
+// Twenty stones in a quiet node for Black: fours and open threes on both sides, no stronger
+// threat, so the analysis samples it. The scan classifies 52 cells: no widening.
+// clang-format off
+const char* const QuietMidGame[] = {
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+    "............o.......",
+    "............o.......",
+    "............x.......",
+    ".......ox.x.ox......",
+    ".........x.o........",
+    "........x...x.......",
+    ".......o.o.x.o......",
+    "........x.o.o.......",
+};
+
+// Ten stones, also quiet: the scan classifies 28 cells and the widening runs three cycles.
+const char* const EarlyGame[] = {
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+    "....................",
+    "..........o.ox......",
+    "...........o........",
+    ".........ox.x.......",
+    "..........x.........",
+    ".........x.o........",
+};
+
+// clang-format on
+
+// An engine after the scan of the side to move, with everything the sampling changes saved so
+// that each iteration starts from the same state.
+struct SampledNode {
+    std::unique_ptr<Engine> e = std::make_unique<Engine>();
+    int16_t                 candidates[CANDIDATE_CAPACITY];
+    uint16_t                counters[3];
+    int16_t                 listCounts[THREAT_LIST_NB];
+    int32_t                 scanned;
+
+    template<Colour Us, size_t N>
+    bool Prepare(const char* const (&rows)[N]) {
+        Engine& x = *e;
+        SetRandomSeed(x, 1);
+        if (!StartEngine(x))
+            return false;
+        std::memset(x.BoardText, '-', sizeof x.BoardText);
+        int y = 0;
+        for (const char* row : rows) {
+            for (int col = 0; row[col]; ++col)
+                x.BoardText[y * 20 + col] = row[col] == 'x' ? 'X' : row[col] == 'o' ? 'O' : '-';
+            ++y;
+        }
+        PlaceBoardText(x);
+        x.Request     = AnalysisRequest{Us, 5, 3, candidates, counters, 0};
+        x.SamplingCap = 24;
+        StartAnalysis<Us>(x);
+        if (ScanCells<Us>(x))
+            return false;
+        for (int list = 0; list < THREAT_LIST_NB; ++list)
+            listCounts[list] = x.ThreatLists[list][0];
+        scanned = x.ScannedCells[0];
+        return true;
+    }
+
+    // The state the analysis hands to the sampling: the scan's lists, no marks.
+    void Restore() {
+        Engine& x = *e;
+        for (int list = 0; list < THREAT_LIST_NB; ++list)
+            x.ThreatLists[list][0] = listCounts[list];
+        x.ScannedCells[0] = scanned;
+        std::memset(x.CandidateMark, 0, sizeof x.CandidateMark);
+        std::memset(x.DefenceShare, 0, sizeof x.DefenceShare);
+    }
+};
+
+template<Colour Us>
+void SampledLeaf(benchmark::State& state) {
+    SampledNode node;
+    if (!node.Prepare<Us>(QuietMidGame)) {
+        state.SkipWithError("position not ready");
+        return;
+    }
+    for (auto _ : state) {
+        node.Restore();
+        SampleCandidates<Us>(*node.e);
+        TopFourSample<Us>(*node.e);
+        benchmark::DoNotOptimize(node.e->NodeValue);
+    }
+    state.counters["scanned"] = node.scanned;
+    state.counters["widened"] = node.e->ScannedCells[0];
+}
+
+void SampledLeafEarly(benchmark::State& state) {
+    SampledNode node;
+    if (!node.Prepare<BLACK>(EarlyGame)) {
+        state.SkipWithError("position not ready");
+        return;
+    }
+    for (auto _ : state) {
+        node.Restore();
+        SampleCandidates<BLACK>(*node.e);
+        TopFourSample<BLACK>(*node.e);
+        benchmark::DoNotOptimize(node.e->NodeValue);
+    }
+    state.counters["scanned"] = node.scanned;
+    state.counters["widened"] = node.e->ScannedCells[0];
+}
+
+template<Colour Us>
+void CandidateSampling(benchmark::State& state) {
+    SampledNode node;
+    if (!node.Prepare<Us>(QuietMidGame)) {
+        state.SkipWithError("position not ready");
+        return;
+    }
+    for (auto _ : state) {
+        node.Restore();
+        SampleCandidates<Us>(*node.e);
+        benchmark::DoNotOptimize(node.e->CandidateMark);
+    }
+}
+
+template<Colour Us>
+void TopFourValuation(benchmark::State& state) {
+    SampledNode node;
+    if (!node.Prepare<Us>(QuietMidGame)) {
+        state.SkipWithError("position not ready");
+        return;
+    }
+    node.Restore();
+    SampleCandidates<Us>(*node.e);
+    int16_t marks[CELL_NB + 1];
+    std::memcpy(marks, node.e->CandidateMark, sizeof marks);
+    for (auto _ : state) {
+        std::memcpy(node.e->CandidateMark, marks, sizeof marks);
+        TopFourSample<Us>(*node.e);
+        benchmark::DoNotOptimize(node.e->NodeValue);
+    }
+}
+
+void PickerPass(benchmark::State& state) {
+    SampledNode node;
+    if (!node.Prepare<BLACK>(QuietMidGame)) {
+        state.SkipWithError("position not ready");
+        return;
+    }
+    for (auto _ : state) {
+        PickTopFour(*node.e, node.e->CellScoreBlack);
+        benchmark::DoNotOptimize(node.e->TopFourCells);
+    }
+}
+
+BENCHMARK(SampledLeaf<BLACK>);
+BENCHMARK(SampledLeaf<WHITE>);
+BENCHMARK(SampledLeafEarly);
+BENCHMARK(CandidateSampling<BLACK>);
+BENCHMARK(TopFourValuation<BLACK>);
+BENCHMARK(PickerPass);
+
+}  // namespace
+}  // namespace pentad
