@@ -59,18 +59,24 @@ struct SupportLine {
     int cells[6];
 };
 
+// Reads the line of colour C through the cell; false (and nothing filled) when its level lies
+// outside lowest .. open one, where the marking skips it.
 template<Colour C>
-SupportLine LineThrough(Engine& e, int cell, int direction) {
-    const int           code = LineCodes<C>(e)[cell][direction];
+bool LineThrough(Engine& e, int cell, int direction, int lowest, SupportLine& line) {
+    const int code = LineCodes<C>(e)[cell][direction];
+    line.level     = Level(e.ClassTable[code]);
+    if (line.level < lowest || line.level > OPEN_ONE)
+        return false;
     const SupportSteps& s    = SUPPORT_STEPS[RaiseSquares<C>(e)[code]];
     const int           step = e.DirectionStep[direction];
-    SupportLine         line = {Level(e.ClassTable[code]), s.count, s.minusCount, {}};
+    line.count               = s.count;
+    line.minusCount          = s.minusCount;
     for (int i = 0; i < s.count; ++i) {
         line.cells[i] = cell + s.steps[i] * step;
         // A raise square never lies beyond an opponent stone or the edge, so it is on the board.
         assert(line.cells[i] >= 0 && line.cells[i] < CELL_NB);
     }
-    return line;
+    return true;
 }
 
 uint16_t MarkOf(const Engine& e, int cell) { return uint16_t(e.CandidateMark[cell]); }
@@ -105,6 +111,24 @@ void CorrectNearFivePoint(Engine& e, int cell, int supportCell, int32_t openOneW
         AddToMark(e, supportCell, -(openOneWeight / 3));
 }
 
+// The lowest own line level the four-support marking reads.
+template<Colour Us>
+constexpr int FourSupportLowestLevel() {
+    if constexpr (Us == BLACK)
+        return 5;  // Deliberate: Black's form starts at open twos.
+    else
+        return 3;  // Deliberate: White's form already at open threes.
+}
+
+// Whether the support cells of an own line of this level count for the four cell's best mark.
+template<Colour Us>
+constexpr bool CountsForFourSupportBest(int level) {
+    if constexpr (Us == BLACK)
+        return level == 5;  // Deliberate: Black's form counts open-two lines only.
+    else
+        return level <= 5;  // Deliberate: White's form counts open threes to open twos.
+}
+
 }  // namespace
 
 // Opponent open threes: weight on the already marked cells that would extend their lines.
@@ -118,8 +142,8 @@ void MarkThreeDefence(Engine& e) {
     const int16_t* list = e.ThreatLists[OPEN_THREES_OF_THEM];
     for (int i = 1; i <= list[0]; ++i) {
         for (int d = 0; d < DIRECTION_NB; ++d) {
-            const SupportLine line = LineThrough<Them>(e, list[i], d);
-            if (line.level < 4 || line.level > OPEN_ONE)
+            SupportLine line;
+            if (!LineThrough<Them>(e, list[i], d, 4, line))
                 continue;
             for (int k = 0; k < line.count; ++k)
                 if (e.CandidateMark[line.cells[k]] != 0)
@@ -145,8 +169,8 @@ void MarkFourDefence(Engine& e, int32_t limit) {
             AddToMark(e, cell, 1);
         }
         for (int d = 0; d < DIRECTION_NB; ++d) {
-            const SupportLine line = LineThrough<Them>(e, cell, d);
-            if (line.level < 3 || line.level > OPEN_ONE)
+            SupportLine line;
+            if (!LineThrough<Them>(e, cell, d, 3, line))
                 continue;
             for (int k = 0; k < line.count; ++k)
                 if (e.CandidateMark[line.cells[k]] != 0 || line.level <= limit)
@@ -169,25 +193,25 @@ void MarkThreeSupport(Engine& e) {
         AddToMark(e, cell, 1);
         int32_t best = 0;
         for (int d = 0; d < DIRECTION_NB; ++d) {
-            const SupportLine line = LineThrough<Us>(e, cell, d);
-            if (line.level < 4 || line.level > OPEN_ONE)
+            SupportLine line;
+            if (!LineThrough<Us>(e, cell, d, 4, line))
                 continue;
             for (int k = 0; k < line.count; ++k) {
                 const int x = line.cells[k];
-                if (e.CandidateMark[x] == 0) {
-                    if constexpr (Us == BLACK) {
-                        // Deliberate: Black makes new candidates here, except on open-two lines;
-                        // White's form never creates marks in this marking.
+                if constexpr (Us == BLACK) {
+                    // Deliberate: Black turns unmarked cells into candidates (mark 1), except on
+                    // open-two lines, which add no weight either (they still count for best).
+                    if (e.CandidateMark[x] == 0) {
                         if (line.level != 5)
                             e.CandidateMark[x] = 1;
+                        continue;
                     }
-                    continue;
-                }
-                if constexpr (Us == BLACK) {
-                    // Deliberate: Black's open-two lines add no weight (they still count for best).
                     if (line.level != 5)
                         AddToMark(e, x, weight[line.level]);
                 } else {
+                    // Deliberate: White leaves unmarked cells alone and adds weight at every level.
+                    if (e.CandidateMark[x] == 0)
+                        continue;
                     AddToMark(e, x, weight[line.level]);
                 }
                 if (line.level <= 5)
@@ -202,9 +226,6 @@ void MarkThreeSupport(Engine& e) {
 // side of a line at a time; below the limit also on cells that carry no mark yet.
 template<Colour Us>
 void MarkFourSupport(Engine& e, int32_t limit) {
-    // Deliberate: Black's form starts at open twos, White's already at open threes.
-    constexpr int lowest = Us == BLACK ? 5 : 3;
-
     LevelWeights weight{};
     for (int level = 3; level <= OPEN_ONE; ++level)
         weight[level] = 2 * (e.LevelWeight[level - 2] - e.LevelWeight[level]) - 5;
@@ -219,12 +240,10 @@ void MarkFourSupport(Engine& e, int32_t limit) {
             e.CandidateMark[cell] = 1;
         int32_t best = 0;
         for (int d = 0; d < DIRECTION_NB; ++d) {
-            const SupportLine line = LineThrough<Us>(e, cell, d);
-            if (line.level < lowest || line.level > OPEN_ONE)
+            SupportLine line;
+            if (!LineThrough<Us>(e, cell, d, FourSupportLowestLevel<Us>(), line))
                 continue;
-            // Deliberate: Black's best counts open-two lines only, White's open threes to open
-            // twos.
-            const bool countsForBest = Us == BLACK ? line.level == 5 : line.level <= 5;
+            const bool countsForBest = CountsForFourSupportBest<Us>(line.level);
             // The minus side (cells [0, minusCount)) first, then the plus side.
             const int bounds[3] = {0, line.minusCount, line.count};
             for (int side = 0; side < 2; ++side) {
