@@ -223,6 +223,35 @@ TEST(SampleCandidates, WideningAgreesWithARecomputationOnRandomPositions) {
     EXPECT_GT(widened, 20);  // the positions do exercise the widening
 }
 
+// Own four at c1 = (5,5) (open-one column above it) and an own open three listed at c2 = (5,1),
+// whose column reaches down to (5,3): the cell x = (5,3) supports both. The four-support gives x
+// 117; the three-support adds 2 * 2 only when x is already marked, i.e. only when it runs second.
+// Black supports its fours first, White its open threes first.
+TEST(SampleCandidates, MarkingOrderDiffersBetweenColours) {
+    const int c1 = CellOf(5, 5), c2 = CellOf(5, 1), x = CellOf(5, 3);
+    for (Colour us : {BLACK, WHITE}) {
+        auto e = test::EngineWithRows({"", "", "", "", "", us == BLACK ? ".oxxx" : ".xooo"});
+        ASSERT_TRUE(e);
+        for (auto& list : e->ThreatLists)
+            list[0] = 0;
+        std::memset(e->CandidateMark, 0, sizeof e->CandidateMark);
+        std::memset(e->DefenceShare, 0, sizeof e->DefenceShare);
+        e->ThreatLists[9][0]  = 1;
+        e->ThreatLists[9][1]  = int16_t(c1);
+        e->ThreatLists[12][0] = 1;
+        e->ThreatLists[12][1] = int16_t(c2);
+        // 48 classified cells in the far rows: no widening.
+        e->ScannedCells[0] = 0;
+        for (int c = CELL_NB - 48; c < CELL_NB; ++c)
+            e->ScannedCells[++e->ScannedCells[0]] = c;
+
+        us == BLACK ? SampleCandidatesBlack(*e) : SampleCandidatesWhite(*e);
+
+        EXPECT_EQ(e->CandidateMark[x], us == BLACK ? 117 + 4 : 117) << "colour " << us;
+        EXPECT_EQ(e->CandidateMark[CELL_NB - 1], 1) << "classified cells gain 1";
+    }
+}
+
 void SetCount(Engine& e, int list, int count) {
     e.ThreatLists[list][0] = int16_t(count);
     for (int i = 1; i <= count; ++i)
