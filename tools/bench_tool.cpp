@@ -1,0 +1,136 @@
+// pentad-bench: searches a fixed suite of positions with a fixed seed and no deadline, and prints
+// the number of positions analysed as the signature of the search's behaviour, with the speed.
+//
+//   pentad-bench [--quick] [--expect N]
+//
+// --quick stops the deepening after its second iteration; --expect N exits with status 1 when
+// the signature is not N (CI runs the quick bench so).
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "bench_positions.h"
+#include "board/engine.h"
+#include "board/random.h"
+#include "driver/engine_setup.h"
+#include "driver/opening_rules.h"
+#include "search/clock.h"
+#include "search/iterative_deepening.h"
+#include "search/transposition_table.h"
+
+namespace {
+
+using namespace pentad;
+using Clock_ = std::chrono::steady_clock;
+
+constexpr uint32_t BENCH_SEED       = 20261213;
+constexpr int      QUICK_ITERATIONS = 2;
+constexpr int      MAX_ITERATIONS   = 8;
+
+struct Progress {
+    ManualClock*       clock;
+    bool               quick;
+    int                iterations = 0;
+    Clock_::time_point start;
+    double             iterationMs[MAX_ITERATIONS] = {};
+};
+
+void Observe(Engine& e, void* context, int32_t, int32_t, int32_t) {
+    auto*        p   = static_cast<Progress*>(context);
+    const double now = std::chrono::duration<double, std::milli>(Clock_::now() - p->start).count();
+    if (p->iterations < MAX_ITERATIONS)
+        p->iterationMs[p->iterations] = now;
+    ++p->iterations;
+    // The quick bench ends the deepening as a real deadline would: the clock passes it.
+    if (p->quick && p->iterations == QUICK_ITERATIONS)
+        p->clock->now = e.Deadline;
+}
+
+void PrintCell(int cell) { std::printf(" %d,%d", XOf(cell), YOf(cell)); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool        quick    = false;
+    const char* expected = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0)
+            quick = true;
+        else if (std::strcmp(argv[i], "--expect") == 0 && i + 1 < argc)
+            expected = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: pentad-bench [--quick] [--expect SIGNATURE]\n");
+            return 2;
+        }
+    }
+
+    TranspositionTable* table = TranspositionTable::Create();
+    if (!table) {
+        std::fprintf(stderr, "pentad-bench: no memory for the transposition table\n");
+        return 1;
+    }
+
+    uint64_t total   = 0;
+    double   totalMs = 0;
+    int      number  = 0;
+    for (const auto& position : bench::BENCH_POSITIONS) {
+        // Every position from a fresh engine with the same seed; the deepening clears the table.
+        auto e = std::make_unique<Engine>();
+        SetRandomSeed(*e, BENCH_SEED);
+        if (!StartEngine(*e)) {
+            std::fprintf(stderr, "pentad-bench: the pattern tables are not built in\n");
+            return 1;
+        }
+        std::memset(e->BoardText, '-', sizeof e->BoardText);
+        for (int y = 0; y < BOARD_SIZE && position.rows[y]; ++y)
+            for (int x = 0; x < BOARD_SIZE && position.rows[y][x]; ++x) {
+                const char ch              = position.rows[y][x];
+                e->BoardText[CellOf(x, y)] = ch == 'x' ? 'X' : ch == 'o' ? 'O' : '-';
+            }
+        PlaceBoardText(*e);
+        ApplyOpeningRules(*e);
+
+        // No deadline: a clock that stays at 0 and all the time in the world.
+        ManualClock clock;
+        e->RunClockSource = &clock;
+        e->MoveTimeLimit  = 1'000'000;
+        e->MatchTimeLeft  = 2'000'000'000;
+        e->Table          = table;
+        Progress progress{&clock, quick, 0, Clock_::now(), {}};
+        progress.start = Clock_::now();
+        IterativeDeepening(*e, &Observe, &progress);
+        const double ms =
+            std::chrono::duration<double, std::milli>(Clock_::now() - progress.start).count();
+
+        total += e->NodesAnalysed;
+        totalMs += ms;
+        std::printf("%2d %-12s stones %3d  iterations %d  analysed %9" PRIu64
+                    "  time %7.0f ms  line",
+            ++number, position.name, e->MoveList[0], progress.iterations, e->NodesAnalysed, ms);
+        for (int k = 1; k <= e->BestLine[0] && k < LINE_LENGTH; ++k)
+            PrintCell(e->BestLine[k]);
+        std::printf("\n   iteration ends (ms):");
+        for (int k = 0; k < progress.iterations && k < MAX_ITERATIONS; ++k)
+            std::printf(" %.0f", progress.iterationMs[k]);
+        std::printf("\n");
+    }
+
+    const double seconds = totalMs / 1000;
+    std::printf("Total: %d positions, %" PRIu64 " positions analysed, %.0f ms, %.0f positions/s\n",
+        number, total, totalMs, seconds > 0 ? double(total) / seconds : 0.0);
+    std::printf("Signature: %" PRIu64 "\n", total);
+    std::fflush(stdout);
+    delete table;
+
+    if (expected && std::to_string(total) != expected) {
+        std::fprintf(stderr, "pentad-bench: signature %" PRIu64 " differs from the expected %s\n",
+            total, expected);
+        return 1;
+    }
+    return 0;
+}
