@@ -1,9 +1,11 @@
 // pentad-analyse: loads a position from exchange files and shows the root analysis readably.
 //
-//   pentad-analyse DIR [--budget N] [--seed N]
+//   pentad-analyse DIR [--budget N] [--seed N] [--search [--ms N]]
 //
 // DIR holds plocha.dat and tah.dat as the tournament manager writes them; they are read and the
-// colours normalised exactly as a turn of the engine does.
+// colours normalised exactly as a turn of the engine does. --search runs the whole move choice
+// instead (opening rules, iterative deepening) and prints every iteration; its deadline is the
+// engine's own from timeouts.dat, or N milliseconds after the search starts with --ms N.
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,10 @@
 #include "board/random.h"
 #include "driver/engine_setup.h"
 #include "driver/exchange_files.h"
+#include "driver/opening_rules.h"
+#include "search/clock.h"
+#include "search/iterative_deepening.h"
+#include "search/transposition_table.h"
 
 using namespace pentad;
 
@@ -27,7 +33,12 @@ struct ToolOptions {
     int32_t     budget    = 1000;
     uint32_t    seed      = 0;
     bool        seedGiven = false;
+    bool        search    = false;
+    int32_t     searchMs  = -1;  // the thinking time for --search; -1: the engine's own deadline
 };
+
+// With --ms the clock counts from the start of the search, so the deadline is the thinking time.
+constexpr long long MAX_SEARCH_MS = 80'000'000;  // times 26, the largest divisor, fits 32 bits
 
 // The request buffers of the root node; they outlive the analysis so the printing can read them.
 struct RootNode {
@@ -68,7 +79,7 @@ constexpr const char* LIST_NAMES[THREAT_LIST_NB] = {
 };
 
 int Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s DIR [--budget N] [--seed N]\n", program);
+    std::fprintf(stderr, "usage: %s DIR [--budget N] [--seed N] [--search [--ms N]]\n", program);
     return 2;
 }
 
@@ -91,6 +102,12 @@ bool ParseArguments(int argc, char** argv, ToolOptions& options) {
                 return false;
             options.seed      = uint32_t(value);
             options.seedGiven = true;
+        } else if (std::strcmp(arg, "--search") == 0) {
+            options.search = true;
+        } else if (std::strcmp(arg, "--ms") == 0 && i + 1 < argc) {
+            if (!ParseInt(argv[++i], 0, MAX_SEARCH_MS, value))
+                return false;
+            options.searchMs = int32_t(value);
         } else if (arg[0] != '-' && !options.directory) {
             options.directory = arg;
         } else {
@@ -233,6 +250,58 @@ void PrintAnalysis(std::FILE* out, const Engine& e, const RootNode& root) {
         std::fprintf(out, "sampled leaf, value %d\n", e.NodeValue);
 }
 
+// Milliseconds since the search started.
+class SearchClock : public Clock {
+public:
+    int32_t Milliseconds() override { return ProcessMilliseconds() - start; }
+
+private:
+    int32_t start = ProcessMilliseconds();
+};
+
+void PrintIteration(Engine& e, void*, int32_t budget, int32_t depth, int32_t clockMs) {
+    // Iteration is raised only after the observer has been called.
+    std::printf("iteration %d  budget %7d  depth %2d  score %6d  time %6d ms  analysed %llu  line",
+        e.Iteration, budget, depth, e.RootScore, clockMs, (unsigned long long)e.NodesAnalysed);
+    for (int k = 1; k <= e.BestLine[0] && k < LINE_LENGTH; ++k) {
+        std::printf(" ");
+        PrintCell(stdout, e.BestLine[k]);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// The move choice of a turn: the opening rules, then the iterative deepening.
+int SearchMove(Engine& e, const ToolOptions& options) {
+    if (e.MoveNumber == 1) {
+        std::printf("\nempty board: the first move is drawn at random, nothing is searched\n");
+        return 0;
+    }
+    TranspositionTable* table = TranspositionTable::Create();
+    if (!table) {
+        std::printf("error: memory for the  %s  not available!\n", "transposition table");
+        return 1;
+    }
+    e.Table = table;
+    SearchClock searchClock;
+    if (options.searchMs >= 0) {
+        // The time rules give exactly this deadline: a per-move limit that never binds, and a
+        // game time that the expected number of remaining moves divides into the thinking time.
+        const int32_t m  = e.MoveList[0] / 2;
+        e.MoveTimeLimit  = 1'000'000;
+        e.MatchTimeLeft  = options.searchMs * (ExpectedOwnMoves(m) + 1 - m);
+        e.RunClockSource = &searchClock;
+    }
+    ApplyOpeningRules(e);
+    std::printf("\nsearch (book %s):\n", e.BookHit ? "hit" : "none");
+    IterativeDeepening(e, &PrintIteration, nullptr);
+    std::printf("deadline %d ms, move ", e.Deadline);
+    PrintCell(stdout, e.BestLine[1]);
+    std::printf("\n");
+    delete table;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,6 +314,8 @@ int main(int argc, char** argv) {
     if (!LoadPosition(e, options))
         return 1;
     PrintPosition(stdout, e);
+    if (options.search)
+        return SearchMove(e, options);
 
     auto root = std::make_unique<RootNode>();
     AnalyseRoot(e, *root, options.budget);

@@ -72,8 +72,8 @@ struct NodeCall {
     // Searches the node entered by `cell`, with the line holding the moves of the plies above.
     int32_t Run(
         CellIndex cell, int32_t side, int32_t ply, int32_t alpha, int32_t beta, int32_t budget) {
-        line[0]   = int16_t(ply);
-        line[ply] = cell;
+        line[0]       = int16_t(std::min(ply, LINE_LENGTH - 1));
+        line[line[0]] = cell;
         return SearchNode(
             e, cell, side, ply, alpha, beta, budget, line, counters, &fourReport, wide);
     }
