@@ -7,6 +7,7 @@
 // instead (opening rules, iterative deepening) and prints every iteration; its deadline is the
 // engine's own from timeouts.dat, or N milliseconds after the search starts with --ms N.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -263,7 +264,7 @@ void PrintIteration(Engine& e, void*, int32_t budget, int32_t depth, int32_t clo
     // Iteration is raised only after the observer has been called.
     std::printf("iteration %d  budget %7d  depth %2d  score %6d  time %6d ms  analysed %llu  line",
         e.Iteration, budget, depth, e.RootScore, clockMs, (unsigned long long)e.NodesAnalysed);
-    for (int k = 1; k <= e.BestLine[0] && k < LINE_LENGTH; ++k) {
+    for (int k = 1; k <= std::max<int>(e.BestLine[0], 1) && k < LINE_LENGTH; ++k) {
         std::printf(" ");
         PrintCell(stdout, e.BestLine[k]);
     }

@@ -6,6 +6,7 @@
 // --quick stops the deepening after its second iteration; --expect N exits with status 1 when
 // the signature is not N (CI runs the quick bench so).
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
         std::printf("%2d %-12s stones %3d  iterations %d  analysed %9" PRIu64
                     "  time %7.0f ms  line",
             ++number, position.name, e->MoveList[0], progress.iterations, e->NodesAnalysed, ms);
-        for (int k = 1; k <= e->BestLine[0] && k < LINE_LENGTH; ++k)
+        for (int k = 1; k <= std::max<int>(e->BestLine[0], 1) && k < LINE_LENGTH; ++k)
             PrintCell(e->BestLine[k]);
         std::printf("\n   iteration ends (ms):");
         for (int k = 0; k < progress.iterations && k < MAX_ITERATIONS; ++k)

@@ -79,8 +79,9 @@ int RunTurn(Engine& e, const TurnOptions& options) {
         }
         ApplyOpeningRules(e);
         IterativeDeepening(e);
-        if (e.BestLine[0] >= 1 && e.BestLine[1] >= 0 && e.BestLine[1] < CELL_NB
-            && e.Board[e.BestLine[1]] == EMPTY)
+        // Entry 1 is the move even when the line's length is 0 (a root move that ended its
+        // node at once); the search always answers an empty cell, checked here all the same.
+        if (e.BestLine[1] >= 0 && e.BestLine[1] < CELL_NB && e.Board[e.BestLine[1]] == EMPTY)
             move = e.BestLine[1];
         if (move < 0) {
             ReleaseResources(e);

@@ -105,13 +105,14 @@ void SearchRoot(Engine& e, int32_t side) {
 
     // Step 6.
     for (int i = 1;; ++i) {
-        // 6.1-6.3. The line records the root move, so BestLine always holds at least one move.
+        // 6.1-6.3. The line's length stays 0 until the node below records its own ply; entry 1
+        // holds the root move in any case, and entry 1 is what the engine plays.
         if (i < e.RootCount)
             SelectRootMove(e, i);
         const CellIndex m = e.RootList[i];
         if (i == 1)
             e.BestLine[1] = m;  // the answer should the first search be cut short at once
-        e.CurrentLine[0] = 1;
+        e.CurrentLine[0] = 0;
         e.CurrentLine[1] = m;
 
         // 6.4. Every root move gets the whole budget; no aspiration, no null window.
