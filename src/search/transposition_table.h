@@ -34,14 +34,14 @@ public:
 
     void           Clear();
     const TTEntry* Probe(uint64_t key) const;
-    void Store(uint64_t key, int32_t depth, int32_t move, int32_t value, int32_t bound,
-               int32_t iteration);
+    void           Store(
+                  uint64_t key, int32_t depth, int32_t move, int32_t value, int32_t bound, int32_t iteration);
 
     TTEntry* Entries = nullptr;
 
 private:
     TranspositionTable() = default;
-    bool dirty = false;  // nothing written since the zeroed allocation or the last Clear
+    bool dirty           = false;  // nothing written since the zeroed allocation or the last Clear
 };
 
 }  // namespace pentad
