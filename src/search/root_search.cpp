@@ -123,8 +123,7 @@ void SearchRoot(Engine& e, int32_t side) {
                    e.CurrentLine, counters, &fourReport, wide);
 
         // 6.5. An interrupted move never beats the current best (but the first still becomes it).
-        const bool inTime = RunClock(e) < e.Deadline;
-        if (!inTime)
+        if (RunClock(e) >= e.Deadline)
             score = alpha;
 
         // 6.6-6.7.
@@ -150,8 +149,9 @@ void SearchRoot(Engine& e, int32_t side) {
             }
         }
 
-        // 6.8. Only the capped number of moves is searched.
-        if (i >= e.RootList[0] || !inTime)
+        // 6.8. Only the capped number of moves is searched; the clock is read again here, so a
+        // deadline that passed after the check above still starts no further move.
+        if (i >= e.RootList[0] || RunClock(e) >= e.Deadline)
             break;
     }
 

@@ -282,6 +282,41 @@ TEST(RootSearch, DeadlineKeepsTheBestOfTheFinishedMoves) {
     EXPECT_EQ(e->RootScore, LOSS_SCORE);
 }
 
+// A clock that is in time for its first `reads` readings and past the deadline from then on.
+class CountingClock : public Clock {
+public:
+    CountingClock(const Engine& engine, int inTimeReads) : e(engine), left(inTimeReads) { }
+
+    int32_t Milliseconds() override { return left-- > 0 ? 0 : e.Deadline; }
+
+private:
+    const Engine& e;
+    int           left;
+};
+
+TEST(RootSearch, ClockIsReadAgainBeforeTheNextMove) {
+    auto e = QuietPosition();
+    ASSERT_TRUE(e);
+    ManualClock clock;
+    const auto  cells = EmptyCells(*e, 3);
+    test::PrepareSearch(*e, clock);
+    SetRootList(*e, cells, {300, 200, 100}, 3);
+    e->RootMoveScores[1] = 40;  // recorded in an earlier iteration: searched first and second
+    e->RootMoveScores[2] = 30;
+    for (const CellIndex m : cells)
+        DictateScore(*e, m, BLACK, 10);  // table hits: the node searches read no clock
+    // The first move's score is judged in time; the deadline passes before the next one starts,
+    // so the second move is never searched and keeps the score it had recorded.
+    CountingClock counting(*e, 1);
+    e->RunClockSource = &counting;
+    SearchRoot(*e, BLACK);
+    EXPECT_EQ(e->BestLine[1], cells[0]);
+    EXPECT_EQ(e->RootScore, 10);
+    EXPECT_EQ(e->RootMoveScores[1], 10);
+    EXPECT_EQ(e->RootList[2], cells[1]);
+    EXPECT_EQ(e->RootMoveScores[2], 30);
+}
+
 TEST(RootSearch, FallbackIsAnEmptyCellOfTheHighestOwnScore) {
     auto e = QuietPosition();
     ASSERT_TRUE(e);
