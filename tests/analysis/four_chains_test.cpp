@@ -33,6 +33,7 @@ struct ChainCase {
     std::initializer_list<const char*> rows;
     bool                               fourThree;  // FindFourThreeChain, else FindFourChain
     std::vector<int>                   line;       // the three-move win, empty for failure
+    bool triedAndFailed = false;  // a failure after trial stones (else none may have been put)
 };
 
 template<Colour Us>
@@ -48,6 +49,14 @@ void ExpectOwnChains() {
         // The block at (6,5) makes an opponent four down column 6: not forcing, skipped.
         {"block makes a four", {"", "", "", "", "", "...xx..x", "..x...o", "..x...o", "......o",
                                 "......x"}, false, {}},
+        // No same-line cell has a three elsewhere, so a's second line, a closed three down
+        // column 5, is tried: its raise cell (5,4) has an open three along row 4.
+        {"second line", {"", "", "", "", "......xx", "...xx..x", ".....x", ".....x", ".....o"},
+         false, {CellOf(5, 5), CellOf(6, 5), CellOf(5, 4)}},
+        // The same with (2,5) qualifying on the line, but its four completes at (1,5), where the
+        // opponent makes an open four: the chain fails, and the winning second line is not tried.
+        {"same-line failure", {"", "", "", "", "......xx", "...xx..x", ".ox..x", ".ox..x",
+                               ".o...o"}, false, {}, true},
         // Four along row 5 with an open two down column 5; (5,7) on that line already makes a
         // four along row 7 whose block (4,7) gives the opponent nothing.
         {"four-three chain", {"", "", "", "", "", ".oxxx", ".....x", "......xxxo"}, true,
@@ -72,7 +81,7 @@ void ExpectOwnChains() {
             EXPECT_EQ(CandidatesOf(buffers), c.line) << c.name;
         } else {
             EXPECT_EQ(buffers.candidates[0], 0) << c.name;
-            for (int cell = 0; cell < CELL_NB; ++cell) {
+            for (int cell = 0; cell < CELL_NB && !c.triedAndFailed; ++cell) {
                 ASSERT_EQ(e->BlackProfileValid[cell], 1) << c.name << " cell " << cell;
                 ASSERT_EQ(e->WhiteProfileValid[cell], 1) << c.name << " cell " << cell;
             }
