@@ -10,7 +10,9 @@
 
 #include "analysis/analyse.h"
 #include "analysis/four_chains.h"
+#include "analysis_fixture.h"
 #include "driver/engine_setup.h"
+#include "patterns/cell_summary.h"
 #include "support/test_position.h"
 
 namespace pentad {
@@ -135,6 +137,20 @@ const Rows SINGLE_OPEN_FOUR_THREAT = {"", "", "...............x", "", "", "", ""
 const Rows TWO_THREATS = {
     "", "", "", ".....o.oo", "", "", "", "", "", "", "..........oxxx", "", "", "", "", ".....o.oo"};
 
+// x's four-three at (6,10) fails as in FOUR_THREE_BLOCK_FOURS (mark 1, block bonus on (7,11)),
+// and o's open three on row 11 threatens open fours at (7,11) and (11,11): the two sets share
+// exactly those two cells.
+const Rows FOUR_THREE_UNDER_THREAT = {"", "", "", "", "", "", ".......x", ".......o", "......xo",
+    "......xo", "..oxxx", "........ooo"};
+
+// x's double open three at (16,15). o's closed three on row 10 has four points (6,10) and (7,10),
+// each crossing an open two of o's: two four-three points and no plain four point. Blocking
+// either four gives x a four (x's closed threes on the diagonals through them), so neither is a
+// real threat; o still gains the tempo back by playing one.
+const Rows DOUBLE_THREE_OPP_FOUR_THREE = {"", "", "", "", "", "............o", "..o", "...x......x",
+    "....x..o.x", ".....x.ox", "..xooo", "......o", "......o", "................x",
+    "................x", "..............xx"};
+
 // A quiet position.
 const Rows QUIET = {"", "", "", "", "", "", "", "", "", ".........xo", ".........ox"};
 
@@ -235,6 +251,51 @@ TEST(AnalyseTest, DoubleThreeIsRefusedWhileTheOpponentCanMakeAFour) {
     }
 }
 
+// Step 12 also refuses the double open three while the opponent holds a four-three point, even
+// one the defence detector finds harmless (no plain four point: list 11 is empty).
+TEST(AnalyseTest, DoubleThreeIsRefusedWhileTheOpponentHasAFourThreePoint) {
+    for (const Sides& s : BOTH_SIDES) {
+        SCOPED_TRACE(s.us == BLACK ? "Black" : "White");
+        auto e = Position(DOUBLE_THREE_OPP_FOUR_THREE, s.exchanged);
+        ASSERT_TRUE(e);
+        Node node;
+        AnalyseNode(*e, s.us, node, {.ply = 1});
+        ASSERT_EQ(List(*e, 8), std::vector<int>{CellOf(16, 15)});
+        ASSERT_EQ(List(*e, 7), (std::vector<int>{CellOf(6, 10), CellOf(7, 10)}));
+        for (int list : {5, 6, 11, 26, 27})
+            ASSERT_EQ(e->ThreatLists[list][0], 0) << list;
+        EXPECT_EQ(e->WinFlag, 0);
+        EXPECT_EQ(e->ForcedFlag, 0);  // no threat produced a defence set
+        EXPECT_EQ(e->Request.MaxMoves, 24);
+        EXPECT_GT(node.candidates[0], 1);
+        EXPECT_TRUE(Contains(Candidates(node), CellOf(16, 15)));
+    }
+}
+
+// --- Steps 5 and 6: the marks are cleared only after the five block -------------------------
+
+TEST(AnalyseTest, MarksAreClearedAfterTheFiveBlock) {
+    for (const Sides& s : BOTH_SIDES) {
+        SCOPED_TRACE(s.us == BLACK ? "Black" : "White");
+        for (const Rows* rows : {&FIVE_AND_OPEN_FOUR, &OPEN_FOUR}) {
+            auto e = Position(*rows, s.exchanged);
+            ASSERT_TRUE(e);
+            std::fill(std::begin(e->CandidateMark), std::end(e->CandidateMark), int16_t(7));
+            std::fill(std::begin(e->DefenceShare), std::end(e->DefenceShare), uint16_t(9));
+            Node node;
+            AnalyseNode(*e, s.us, node);
+            const bool blocked = rows == &FIVE_AND_OPEN_FOUR;
+            ASSERT_EQ(e->ForcedFlag, blocked ? 1 : 0);
+            const int16_t  mark  = blocked ? 7 : 0;
+            const uint16_t share = blocked ? 9 : 0;
+            for (int cell = 0; cell <= CELL_NB; ++cell)
+                ASSERT_EQ(e->CandidateMark[cell], mark) << cell;
+            for (int cell = 0; cell < CELL_NB; ++cell)
+                ASSERT_EQ(e->DefenceShare[cell], share) << cell;
+        }
+    }
+}
+
 // --- Steps 11 and 13: the common defence
 // ----------------------------------------------------------
 
@@ -274,6 +335,31 @@ TEST(AnalyseTest, ThreatsWithoutACommonAnswerLeaveOnlyOwnFours) {
         EXPECT_EQ(e->SamplingMode, 0);
         EXPECT_EQ(e->WinFlag, 0);
         EXPECT_EQ(Candidates(node), (std::vector<int>{CellOf(14, 10), CellOf(15, 10)}));
+    }
+}
+
+// A failed four-three check leaves its marks; the common defence then assigns its mark, so the
+// block bonus the check put on (7,11) is replaced, not added to.
+TEST(AnalyseTest, DefenceMarksReplaceTheFourThreeMarks) {
+    const int fourThree = CellOf(6, 10), four = CellOf(7, 10);
+    const int blockBonusCell = CellOf(7, 11), otherDefence = CellOf(11, 11);
+    for (const Sides& s : BOTH_SIDES) {
+        SCOPED_TRACE(s.us == BLACK ? "Black" : "White");
+        auto e = Position(FOUR_THREE_UNDER_THREAT, s.exchanged);
+        ASSERT_TRUE(e);
+        Node node;
+        AnalyseNode(*e, s.us, node);
+        ASSERT_EQ(List(*e, 4), std::vector<int>{fourThree});
+        ASSERT_EQ(List(*e, 5), (std::vector<int>{blockBonusCell, otherDefence}));
+        EXPECT_EQ(e->WinFlag, 0);
+        EXPECT_EQ(e->ForcedFlag, 1);
+        EXPECT_EQ(e->ForcedCount, 2);
+        EXPECT_EQ(
+            Candidates(node), (std::vector<int>{fourThree, four, blockBonusCell, otherDefence}));
+        EXPECT_EQ(e->CandidateMark[fourThree], 1);
+        EXPECT_EQ(e->CandidateMark[four], 1);
+        EXPECT_EQ(e->CandidateMark[blockBonusCell], 185);
+        EXPECT_EQ(e->CandidateMark[otherDefence], 185);
     }
 }
 
@@ -488,6 +574,113 @@ TEST(AnalyseTest, ColourExchangeGivesTheSameListsAndDecisions) {
                 EXPECT_EQ(Candidates(bn), Candidates(wn));
             }
         }
+    }
+}
+
+// --- The contract on random positions ------------------------------------------------------
+
+// What an analysis must leave as it found it.
+struct PositionState {
+    int32_t  board[CELL_NB];
+    uint16_t black[CELL_NB][DIRECTION_NB];
+    uint16_t white[CELL_NB][DIRECTION_NB];
+    uint16_t blackScores[CELL_NB + 1];
+    uint16_t whiteScores[CELL_NB + 1];
+    int32_t  windows[WINDOW_NB][2];
+    uint64_t key;
+
+    explicit PositionState(const Engine& e) {
+        std::memcpy(board, e.Board, sizeof board);
+        std::memcpy(black, e.LineCodeBlack, sizeof black);
+        std::memcpy(white, e.LineCodeWhite, sizeof white);
+        std::memcpy(blackScores, e.CellScoreBlack, sizeof blackScores);
+        std::memcpy(whiteScores, e.CellScoreWhite, sizeof whiteScores);
+        std::memcpy(windows, e.WindowStones, sizeof windows);
+        key = e.PositionKey;
+    }
+
+    bool operator==(const PositionState& o) const {
+        return std::memcmp(board, o.board, sizeof board) == 0
+            && std::memcmp(black, o.black, sizeof black) == 0
+            && std::memcmp(white, o.white, sizeof white) == 0
+            && std::memcmp(blackScores, o.blackScores, sizeof blackScores) == 0
+            && std::memcmp(whiteScores, o.whiteScores, sizeof whiteScores) == 0
+            && std::memcmp(windows, o.windows, sizeof windows) == 0 && key == o.key;
+    }
+};
+
+// Every profile marked current equals a recomputation from the codes.
+bool CachedProfilesAreCurrent(Engine& e) {
+    for (int cell = 0; cell < CELL_NB; ++cell)
+        for (bool black : {true, false}) {
+            if (!(black ? e.BlackProfileValid : e.WhiteProfileValid)[cell])
+                continue;
+            const Profile cached = (black ? e.BlackProfile : e.WhiteProfile)[cell];
+            black ? ProfileBlack(e, cell) : ProfileWhite(e, cell);
+            const Profile fresh = (black ? e.BlackProfile : e.WhiteProfile)[cell];
+            if (std::memcmp(&cached, &fresh, sizeof cached) != 0)
+                return false;
+        }
+    return true;
+}
+
+// The results the search relies on, checked from their definitions.
+void ExpectContract(Engine& e, Colour us, const Node& node, const Request& r) {
+    const std::vector<int> candidates = Candidates(node);
+    EXPECT_GE(e.ForcedCount, 1);
+    for (int cell : candidates)
+        ASSERT_TRUE(cell >= 0 && cell < CELL_NB && e.Board[cell] == 0) << cell;
+    if (e.WinFlag) {
+        EXPECT_TRUE(candidates.size() == 1 || candidates.size() == 3);
+        return;
+    }
+    if (e.ThreatLists[1][0] > 0) {  // the opponent's first five point is blocked
+        EXPECT_EQ(candidates, std::vector<int>{e.ThreatLists[1][1]});
+        EXPECT_EQ(e.ForcedFlag, 1);
+        EXPECT_EQ(e.ForcedCount, 1);
+        return;
+    }
+    if (e.SamplingMode) {
+        EXPECT_TRUE(candidates.empty());
+        EXPECT_EQ(e.Request.MaxMoves, r.samplingCap);
+        return;
+    }
+    // The collection: the marked cells in cell order, ordered by own score plus mark.
+    const auto&      ownScores = us == BLACK ? e.CellScoreBlack : e.CellScoreWhite;
+    std::vector<int> marked;
+    for (int cell = 0; cell < CELL_NB; ++cell) {
+        const uint16_t want =
+            e.CandidateMark[cell] != 0 ? uint16_t(ownScores[cell] + e.CandidateMark[cell]) : 0;
+        ASSERT_EQ(e.MoveScore[r.ply][cell], want) << cell;
+        if (e.CandidateMark[cell] != 0)
+            marked.push_back(cell);
+    }
+    EXPECT_EQ(candidates, marked);
+}
+
+TEST(AnalyseTest, RandomPositionsKeepTheContractAndLeaveThePositionAlone) {
+    auto e = test::StartedEngine();
+    ASSERT_TRUE(e);
+    std::mt19937  rng(4242);
+    const Request requests[] = {{.budget = 1000, .ply = 0}, {.budget = 9, .ply = 1},
+        {.budget = 50, .ply = 2, .wideNodes = 1}, {.budget = 5, .ply = 4, .deadline = 100}};
+    for (int round = 0; round < 100; ++round) {
+        char text[CELL_NB];
+        test::RandomBoardText(rng, text, 2 + round % 8);
+        test::PlacedStones  stones(*e, text);
+        const PositionState before(*e);
+        for (const Request& r : requests)
+            for (Colour us : {BLACK, WHITE}) {
+                SCOPED_TRACE(testing::Message() << "round " << round << " ply " << r.ply
+                                                << (us == BLACK ? " Black" : " White"));
+                Node node;
+                AnalyseNode(*e, us, node, r);
+                EXPECT_TRUE(PositionState(*e) == before);
+                EXPECT_TRUE(CachedProfilesAreCurrent(*e));
+                ExpectContract(*e, us, node, r);
+                if (HasFailure())
+                    return;
+            }
     }
 }
 

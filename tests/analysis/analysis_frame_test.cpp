@@ -114,6 +114,11 @@ void ExpectFivePointStopsScan() {
     EXPECT_EQ(ListOf(*e, 1), std::vector<int>{CellOf(4, 0)});
     ASSERT_GT(e->ScannedCells[0], 0);
     EXPECT_EQ(e->ScannedCells[e->ScannedCells[0]], CellOf(3, 1));
+    // The opponent pass of the stop cell did not run: it is in no list but list 0.
+    for (int list = 1; list < THREAT_LIST_NB; ++list) {
+        const auto cells = ListOf(*e, list);
+        EXPECT_EQ(std::count(cells.begin(), cells.end(), CellOf(3, 1)), 0) << "list " << list;
+    }
 }
 
 TEST(AnalysisScan, OwnFivePointStopsTheScanAtTheLowerOne) {
@@ -151,6 +156,29 @@ TEST(AnalysisScan, WidthCapByPlyAndBudget) {
         e->Request.MaxMoves = -1;
         StartAnalysis<BLACK>(*e);
         EXPECT_EQ(e->Request.MaxMoves, c.maxMoves) << "ply " << c.ply << " budget " << c.budget;
+    }
+}
+
+// A cell is classified when either side's cell score reaches 232; the scores are set by hand on
+// an empty board, where every cell scores far below that.
+TEST(AnalysisScan, ThresholdIsAScoreOf232ForEitherSide) {
+    auto e = test::StartedEngine();
+    ASSERT_TRUE(e);
+    std::fill(e->CellScoreBlack, e->CellScoreBlack + CELL_NB, uint16_t(0));
+    std::fill(e->CellScoreWhite, e->CellScoreWhite + CELL_NB, uint16_t(0));
+    e->CellScoreBlack[CellOf(2, 2)] = 232;
+    e->CellScoreWhite[CellOf(4, 2)] = 232;
+    e->CellScoreBlack[CellOf(6, 2)] = 231;
+    e->CellScoreWhite[CellOf(6, 2)] = 231;
+    e->CellScoreBlack[CellOf(8, 2)] = 65535;
+    for (Colour us : {BLACK, WHITE}) {
+        RequestBuffers buffers;
+        const bool     stopped =
+            us == BLACK ? StartAndScan<BLACK>(*e, buffers) : StartAndScan<WHITE>(*e, buffers);
+        EXPECT_FALSE(stopped);
+        EXPECT_EQ(ScannedOf(*e), (std::vector<int>{CellOf(2, 2), CellOf(4, 2), CellOf(8, 2)}));
+        EXPECT_EQ(e->SavedScoreWhite[CellOf(4, 2)], 232);
+        EXPECT_EQ(e->SavedScoreBlack[CellOf(8, 2)], 65535);
     }
 }
 

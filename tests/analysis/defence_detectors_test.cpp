@@ -96,6 +96,10 @@ void ExpectDefences() {
         // Four along row 5 blocked at (6,5), open three down column 5: block, or stop the three.
         {"four-three", {"", "", "", "", "", ".xooo", ".....o", ".....o"}, 7, c, true,
          {CellOf(6, 5), CellOf(5, 4), CellOf(5, 8), c}},
+        // The three down column 5 is split (class 36, not 34): its block cells, not its raise
+        // cell (5,7) alone, stop it.
+        {"four-three with a split three", {"", "", "", "", "", ".xooo", ".....o", "", ".....o"}, 7,
+         c, true, {CellOf(6, 5), CellOf(5, 4), CellOf(5, 7), CellOf(5, 9), c}},
         // The own block at (6,5) would make an own four: not dangerous, no set.
         {"four-three, block makes a four", {"", "", "", "", "", ".xooo", ".....ox", ".....ox",
                                             "......x", "......o"}, 7, c, false, {}},
