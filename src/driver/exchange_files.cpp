@@ -85,8 +85,9 @@ void ReadBoard(std::FILE* stream, char* boardText) {
 }
 
 void ReadTimeouts(std::FILE* stream, int32_t& moveTimeLimit, int32_t& matchTimeLeft) {
-    if (ReadInt(stream, moveTimeLimit))
-        ReadInt(stream, matchTimeLeft);
+    // Two independent reads: after a sign without digits ("- 5") the second number is still read.
+    ReadInt(stream, moveTimeLimit);
+    ReadInt(stream, matchTimeLeft);
 }
 
 std::filesystem::path ExchangeFilePath(const std::filesystem::path& dir, const char* lowerName) {

@@ -13,8 +13,8 @@ namespace pentad {
 // A row token of any length is read; characters after the twentieth are ignored.
 void ReadBoard(std::FILE* stream, char* boardText);
 
-// Reads MoveTimeLimit and MatchTimeLeft as "%d" each; a number that cannot be read keeps its
-// value (and stops the reading, as the stream cannot pass it), one beyond 32 bits saturates.
+// Reads MoveTimeLimit and then MatchTimeLeft, each as "%d" would; a number that cannot be read
+// keeps its value (a sign it began with is consumed), one beyond 32 bits saturates.
 void ReadTimeouts(std::FILE* stream, int32_t& moveTimeLimit, int32_t& matchTimeLeft);
 
 // The path of an exchange file in dir: the lower-case name, or the upper-case name that managers

@@ -83,6 +83,10 @@ TEST(ReadTimeouts, PartialAndOutOfRangeReads) {
         {"  7\n 90000 ", 7, 90000},
         {"junk 5 6", 30, 180},
         {"5 junk", 5, 180},
+        {"- 5", 30, 5},  // the lone sign is consumed, the second read finds the number
+        {"+\n60000", 30, 60000},
+        {"-x 5", 30, 180},
+        {"--5 6", 30, -5},
         {"-3 -4", -3, -4},
         {"+8 12abc", 8, 12},
         {"99999999999 -99999999999", INT32_MAX, INT32_MIN},
