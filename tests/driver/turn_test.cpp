@@ -49,6 +49,26 @@ TEST(Turn, EmptyBoardIsAnsweredNearTheCentre) {
     }
 }
 
+// One generator serves the whole run, in a fixed order: the seed, then the start-up's Zobrist
+// keys (two colours, 400 cells, four draws each), then the first move's column and row.
+TEST(Turn, FirstMoveDrawsFollowTheZobristKeys) {
+    for (uint32_t seed : {0u, 1u, 12345u, 0xdeadbeefu}) {
+        ExchangeDir dir;
+        dir.Write("tah.dat", "x");
+        dir.Write("plocha.dat", BoardFile({}));
+        auto e = std::make_unique<Engine>();
+        ASSERT_EQ(RunTurn(*e, Options(dir, seed)), EXIT_MOVE_WRITTEN);
+        uint32_t state = seed;
+        auto     next  = [&state] { return int((state = state * 1103515245u + 12345u) >> 16); };
+        for (int draw = 0; draw < 2 * 400 * 4; ++draw)
+            next();
+        const int column = next() % 6 + 7;
+        const int row    = next() % 6 + 7;
+        EXPECT_EQ(dir.Read("tah.dat"), std::to_string(column) + "," + std::to_string(row)) << seed;
+        EXPECT_EQ(e->RandomSeed, state) << seed;
+    }
+}
+
 TEST(Turn, SameSeedSameFirstMoveAndSeveralTurnsInOneProcess) {
     std::string answers[2];
     for (auto& answer : answers) {
