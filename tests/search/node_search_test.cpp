@@ -22,24 +22,6 @@ namespace {
 constexpr int32_t FULL_ALPHA = LOSS_SCORE;
 constexpr int32_t FULL_BETA  = WIN_SCORE;
 
-// A quiet middle game: threes at most, nothing that forces a reply.
-std::unique_ptr<Engine> QuietPosition() {
-    return test::EngineWithRows({
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "........o",
-        ".......xx.o",
-        "......o.xx",
-        "........x.o",
-        ".......o",
-    });
-}
-
 // Black (to play) can make a four at (10, 9): o x x x . -> the five point is (11, 9).
 std::unique_ptr<Engine> BlackCanMakeAFour() {
     return test::EngineWithRows({
@@ -93,7 +75,7 @@ int StoredDepthLimit(const TranspositionTable& table) {
 }
 
 TEST(NodeSearch, WindowWithAlphaAtBetaReturnsAlpha) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock clock;
     test::PrepareSearch(*e, clock);
@@ -107,7 +89,7 @@ TEST(NodeSearch, WindowWithAlphaAtBetaReturnsAlpha) {
 }
 
 TEST(NodeSearch, TableEntriesEndANodeOnlyFromThisIterationAndDepth) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock clock;
 
@@ -184,7 +166,7 @@ TEST(NodeSearch, ProvenWinAndNoCandidate) {
 }
 
 TEST(NodeSearch, SampledLeafCarriesTheSpentFourPenalty) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock clock;
 
@@ -302,7 +284,7 @@ TEST(NodeSearch, NominalDepthStopsAllButLostAlphaAndFours) {
         {false, 2, 0, true},
     };
     for (const auto& c : cases) {
-        auto e = c.four ? BlackCanMakeAFour() : QuietPosition();
+        auto e = c.four ? BlackCanMakeAFour() : test::QuietPosition();
         ASSERT_TRUE(e);
         test::PrepareSearch(*e, clock);
         e->DepthLimit = 4;
@@ -341,7 +323,7 @@ TEST(NodeSearch, ThreatReSearchesNestTwiceAtMost) {
 }
 
 TEST(NodeSearch, PassedDeadlineStoresNothingAndSearchesOneChild) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock clock;
     test::PrepareSearch(*e, clock);
@@ -369,7 +351,7 @@ CellIndex FirstChoice(Engine& e, ManualClock& clock, CellIndex cell, int32_t sid
 }
 
 TEST(NodeSearch, TableMoveKillerAndPreviousLineComeFirst) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock     clock;
     const CellIndex cell = Cell(10, 12);

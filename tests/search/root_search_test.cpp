@@ -20,24 +20,6 @@
 namespace pentad {
 namespace {
 
-// A quiet middle game, Black to move.
-std::unique_ptr<Engine> QuietPosition() {
-    return test::EngineWithRows({
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "........o",
-        ".......xx.o",
-        "......o.xx",
-        "........x.o",
-        ".......o",
-    });
-}
-
 // Makes the search of root move m return `score` at once: an exact entry for the position after
 // it, from this iteration and depth.
 void DictateScore(Engine& e, CellIndex m, int32_t side, int32_t score) {
@@ -102,7 +84,7 @@ TEST(RootSearch, ForcedBlockAndWinEndEveryIterationAtOnce) {
 }
 
 TEST(RootSearch, RecordedScoresFirstThenOrderingScores) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock clock;
     test::PrepareSearch(*e, clock);
@@ -121,7 +103,7 @@ TEST(RootSearch, RecordedScoresFirstThenOrderingScores) {
 }
 
 TEST(RootSearch, CapSearchesTheBestOfTheWholeList) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock clock;
     test::PrepareSearch(*e, clock);
@@ -140,7 +122,7 @@ TEST(RootSearch, CapSearchesTheBestOfTheWholeList) {
 }
 
 TEST(RootSearch, MovesThatRaisedTheScoreLeadTheNextIteration) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock clock;
     test::PrepareSearch(*e, clock);
@@ -185,7 +167,7 @@ TEST(RootSearch, MovesThatRaisedTheScoreLeadTheNextIteration) {
 }
 
 TEST(RootSearch, SecondMoveBiasRaisesTheBar) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock clock;
     test::PrepareSearch(*e, clock);
@@ -215,7 +197,7 @@ TEST(RootSearch, SecondMoveBiasRaisesTheBar) {
 }
 
 TEST(RootSearch, BookHitKeepsTheFirstMoveOfEveryIteration) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock clock;
     test::PrepareSearch(*e, clock);
@@ -251,7 +233,7 @@ private:
 };
 
 TEST(RootSearch, DeadlineKeepsTheBestOfTheFinishedMoves) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock clock;
     const auto  cells = EmptyCells(*e, 4);
@@ -295,7 +277,7 @@ private:
 };
 
 TEST(RootSearch, ClockIsReadAgainBeforeTheNextMove) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock clock;
     const auto  cells = EmptyCells(*e, 3);
@@ -318,7 +300,7 @@ TEST(RootSearch, ClockIsReadAgainBeforeTheNextMove) {
 }
 
 TEST(RootSearch, FallbackIsAnEmptyCellOfTheHighestOwnScore) {
-    auto e = QuietPosition();
+    auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     e->ScannedCells[0] = 2;
     e->ScannedCells[1] = CellOf(3, 4);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "search/node_search.h"
+#include "support/test_position.h"
 
 namespace pentad::test {
 
@@ -32,6 +33,23 @@ void PrepareSearch(Engine& e, ManualClock& clock) {
     e.SamplingCap     = 16;
     e.LeafNoise       = 0;
     e.RootSide        = BLACK;
+}
+
+std::unique_ptr<Engine> QuietPosition() {
+    return EngineWithRows({
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "........o",
+        ".......xx.o",
+        "......o.xx",
+        "........x.o",
+        ".......o",
+    });
 }
 
 bool MakesFive(const Engine& e, int cell, int colour) {

@@ -3,6 +3,7 @@
 // prepared for direct calls of the root and node searches.
 
 #include <cstdint>
+#include <memory>
 
 #include "board/engine.h"
 #include "search/clock.h"
@@ -19,6 +20,9 @@ constexpr int32_t FAR_DEADLINE = 1'000'000'000;
 // manual clock (at 0, far from the deadline), killers, budget classes, iteration 1, an empty
 // previous line, budget 1000, depth limit 15, sampling cap 16, no noise on leaf values.
 void PrepareSearch(Engine& e, ManualClock& clock);
+
+// A quiet middle game, Black to move: threes at most, nothing that forces a reply.
+std::unique_ptr<Engine> QuietPosition();
 
 // The stone in a five-in-a-row check: true when colour has five or more in a row through cell.
 bool MakesFive(const Engine& e, int cell, int colour);
