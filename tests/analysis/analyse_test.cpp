@@ -11,6 +11,7 @@
 #include "analysis/analyse.h"
 #include "analysis/four_chains.h"
 #include "analysis_fixture.h"
+#include "board/position_oracle.h"
 #include "driver/engine_setup.h"
 #include "patterns/cell_summary.h"
 #include "support/test_position.h"
@@ -579,36 +580,6 @@ TEST(AnalyseTest, ColourExchangeGivesTheSameListsAndDecisions) {
 
 // --- The contract on random positions ------------------------------------------------------
 
-// What an analysis must leave as it found it.
-struct PositionState {
-    int32_t  board[CELL_NB];
-    uint16_t black[CELL_NB][DIRECTION_NB];
-    uint16_t white[CELL_NB][DIRECTION_NB];
-    uint16_t blackScores[CELL_NB + 1];
-    uint16_t whiteScores[CELL_NB + 1];
-    int32_t  windows[WINDOW_NB][2];
-    uint64_t key;
-
-    explicit PositionState(const Engine& e) {
-        std::memcpy(board, e.Board, sizeof board);
-        std::memcpy(black, e.LineCodeBlack, sizeof black);
-        std::memcpy(white, e.LineCodeWhite, sizeof white);
-        std::memcpy(blackScores, e.CellScoreBlack, sizeof blackScores);
-        std::memcpy(whiteScores, e.CellScoreWhite, sizeof whiteScores);
-        std::memcpy(windows, e.WindowStones, sizeof windows);
-        key = e.PositionKey;
-    }
-
-    bool operator==(const PositionState& o) const {
-        return std::memcmp(board, o.board, sizeof board) == 0
-            && std::memcmp(black, o.black, sizeof black) == 0
-            && std::memcmp(white, o.white, sizeof white) == 0
-            && std::memcmp(blackScores, o.blackScores, sizeof blackScores) == 0
-            && std::memcmp(whiteScores, o.whiteScores, sizeof whiteScores) == 0
-            && std::memcmp(windows, o.windows, sizeof windows) == 0 && key == o.key;
-    }
-};
-
 // Every profile marked current equals a recomputation from the codes.
 bool CachedProfilesAreCurrent(Engine& e) {
     for (int cell = 0; cell < CELL_NB; ++cell)
@@ -667,15 +638,15 @@ TEST(AnalyseTest, RandomPositionsKeepTheContractAndLeaveThePositionAlone) {
     for (int round = 0; round < 100; ++round) {
         char text[CELL_NB];
         test::RandomBoardText(rng, text, 2 + round % 8);
-        test::PlacedStones  stones(*e, text);
-        const PositionState before(*e);
+        test::PlacedStones           stones(*e, text);
+        const test::PositionSnapshot before(*e);
         for (const Request& r : requests)
             for (Colour us : {BLACK, WHITE}) {
                 SCOPED_TRACE(testing::Message() << "round " << round << " ply " << r.ply
                                                 << (us == BLACK ? " Black" : " White"));
                 Node node;
                 AnalyseNode(*e, us, node, r);
-                EXPECT_TRUE(PositionState(*e) == before);
+                EXPECT_EQ(test::CompareSnapshots(before, test::PositionSnapshot(*e), true), "");
                 EXPECT_TRUE(CachedProfilesAreCurrent(*e));
                 ExpectContract(*e, us, node, r);
                 if (HasFailure())

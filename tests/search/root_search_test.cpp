@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "board/position_oracle.h"
 #include "board/random.h"
 #include "board/stones.h"
 #include "search/node_search.h"
@@ -328,33 +329,6 @@ TEST(RootSearch, FallbackIsAnEmptyCellOfTheHighestOwnScore) {
     EXPECT_EQ(RootFallbackMove(*e, WHITE), -1);
 }
 
-// Everything a search must leave as it found it.
-struct Snapshot {
-    explicit Snapshot(const Engine& e) {
-        std::memset(this, 0, sizeof *this);  // padding compares equal too
-        std::memcpy(board, e.Board, sizeof board);
-        std::memcpy(codeBlack, e.LineCodeBlack, sizeof codeBlack);
-        std::memcpy(codeWhite, e.LineCodeWhite, sizeof codeWhite);
-        std::memcpy(scoreBlack, e.CellScoreBlack, sizeof scoreBlack);
-        std::memcpy(scoreWhite, e.CellScoreWhite, sizeof scoreWhite);
-        std::memcpy(windows, e.WindowStones, sizeof windows);
-        only[0] = e.BlackOnlyWindows;
-        only[1] = e.WhiteOnlyWindows;
-        key     = e.PositionKey;
-    }
-
-    bool operator==(const Snapshot& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
-
-    int32_t  board[CELL_NB];
-    uint16_t codeBlack[CELL_NB][DIRECTION_NB];
-    uint16_t codeWhite[CELL_NB][DIRECTION_NB];
-    uint16_t scoreBlack[CELL_NB + 1];
-    uint16_t scoreWhite[CELL_NB + 1];
-    int32_t  windows[WINDOW_NB][2];
-    int32_t  only[2];
-    uint64_t key;
-};
-
 TEST(RootSearch, RandomPositionsComeBackUnchanged) {
     std::mt19937 random(20261213);
     ManualClock  clock;
@@ -383,9 +357,10 @@ TEST(RootSearch, RandomPositionsComeBackUnchanged) {
         test::PrepareSearch(*e, clock);
         e->LeafNoise = 1;
 
-        const Snapshot before(*e);
+        const test::PositionSnapshot before(*e);
         SearchRoot(*e, side);
-        EXPECT_TRUE(Snapshot(*e) == before) << "round " << round;
+        EXPECT_EQ(test::CompareSnapshots(before, test::PositionSnapshot(*e), true), "")
+            << "round " << round;
         ASSERT_GE(e->BestLine[0], 1);
         ASSERT_GE(e->BestLine[1], 0);
         EXPECT_EQ(e->Board[e->BestLine[1]], EMPTY) << "round " << round;
