@@ -2,7 +2,12 @@
 
 #include "analysis/analysis_frame.h"
 
+#include <bit>
 #include <cassert>
+
+#if defined(__SSE2__)
+    #include <emmintrin.h>
+#endif
 
 #include "patterns/cell_summary.h"
 
@@ -19,6 +24,55 @@ constexpr int OWN_FOUR_LIST                   = 9;
 constexpr int OPPONENT_DOUBLE_OPEN_THREE_LIST = 10;
 constexpr int OWN_CHAIN_LIST                  = 24;  // 24 for class 24, 25 for class 25
 constexpr int OPPONENT_CHAIN_LIST             = 26;  // 26 for class 24, 27 for class 25
+
+// The scan and the collection test the cells sixteen at a time and then visit only the cells that
+// pass, in increasing order, so they do the same work in the same order as a cell-by-cell loop.
+constexpr int CELL_CHUNK = 16;
+static_assert(CELL_NB % CELL_CHUNK == 0);
+
+#if defined(__SSE2__)
+inline __m128i Load8(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+
+// Sixteen lanes that are all-ones where a lane is zero, packed to one bit per lane.
+inline uint32_t ZeroLanes(__m128i low, __m128i high) {
+    const __m128i zero = _mm_setzero_si128();
+    return uint32_t(_mm_movemask_epi8(
+        _mm_packs_epi16(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero))));
+}
+#endif
+
+// Bit i set when cell base + i reaches the scan threshold for either side.
+inline uint32_t QualifyingCells(const Engine& e, int base, int threshold) {
+#if defined(__SSE2__)
+    // A saturating subtraction of threshold - 1 leaves a lane non-zero exactly where the score
+    // reaches the threshold.
+    const __m128i floor = _mm_set1_epi16(int16_t(threshold - 1));
+    const auto    over  = [&](int from) {
+        return _mm_or_si128(_mm_subs_epu16(Load8(e.CellScoreBlack + from), floor),
+                _mm_subs_epu16(Load8(e.CellScoreWhite + from), floor));
+    };
+    return ~ZeroLanes(over(base), over(base + 8)) & 0xFFFFu;
+#else
+    uint32_t bits = 0;
+    for (int i = 0; i < CELL_CHUNK; ++i)
+        bits |= uint32_t(e.CellScoreBlack[base + i] >= threshold
+                         || e.CellScoreWhite[base + i] >= threshold)
+             << i;
+    return bits;
+#endif
+}
+
+// Bit i set when cell base + i carries a non-zero mark.
+inline uint32_t MarkedCells(const int16_t* mark, int base) {
+#if defined(__SSE2__)
+    return ~ZeroLanes(Load8(mark + base), Load8(mark + base + 8)) & 0xFFFFu;
+#else
+    uint32_t bits = 0;
+    for (int i = 0; i < CELL_CHUNK; ++i)
+        bits |= uint32_t(mark[base + i] != 0) << i;
+    return bits;
+#endif
+}
 
 void AppendScanned(Engine& e, int cell) {
     // A full list drops further cells: on a crowded board more than 255 cells can qualify.
@@ -99,21 +153,22 @@ void ClassifyOpponent(Engine& e, int cell) {
 template<Colour Us>
 bool ScanCells(Engine& e) {
     constexpr int threshold = 4 * SCAN_THRESHOLD;
-    for (int cell = 0; cell < CELL_NB; ++cell) {
-        // Occupied cells score 0 for both sides and are never classified.
-        if (e.CellScoreBlack[cell] < threshold && e.CellScoreWhite[cell] < threshold)
-            continue;
-        ClassifyOwn<Us>(e, cell);
-        // An own five wins at once: stop before the opponent pass of this cell. Cells scanned so
-        // far are lower, so the first own five point is the lowest one.
-        if (e.ThreatLists[OWN_FIVE_LIST][0] != 0) {
-            e.WinFlag               = 1;
-            e.Request.Candidates[0] = 1;
-            e.Request.Candidates[1] = e.ThreatLists[OWN_FIVE_LIST][1];
-            return true;
+    // Occupied cells score 0 for both sides and are never classified. The scan changes no score,
+    // so a chunk's bits stay valid while its cells are classified.
+    for (int base = 0; base < CELL_NB; base += CELL_CHUNK)
+        for (uint32_t bits = QualifyingCells(e, base, threshold); bits != 0; bits &= bits - 1) {
+            const int cell = base + std::countr_zero(bits);
+            ClassifyOwn<Us>(e, cell);
+            // An own five wins at once: stop before the opponent pass of this cell. Cells scanned
+            // so far are lower, so the first own five point is the lowest one.
+            if (e.ThreatLists[OWN_FIVE_LIST][0] != 0) {
+                e.WinFlag               = 1;
+                e.Request.Candidates[0] = 1;
+                e.Request.Candidates[1] = e.ThreatLists[OWN_FIVE_LIST][1];
+                return true;
+            }
+            ClassifyOpponent<Us>(e, cell);
         }
-        ClassifyOpponent<Us>(e, cell);
-    }
     return false;
 }
 
