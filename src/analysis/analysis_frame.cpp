@@ -74,6 +74,22 @@ inline uint32_t MarkedCells(const int16_t* mark, int base) {
 #endif
 }
 
+// Ordering scores of sixteen cells: own score plus mark (16-bit wrap) where marked, else 0.
+inline void ScoreMarkedCells(uint16_t* scores, const uint16_t* own, const int16_t* mark) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < CELL_CHUNK; i += 8) {
+        const __m128i m   = Load8(mark + i);
+        const __m128i sum = _mm_add_epi16(Load8(own + i), m);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(scores + i),
+            _mm_andnot_si128(_mm_cmpeq_epi16(m, zero), sum));
+    }
+#else
+    for (int i = 0; i < CELL_CHUNK; ++i)
+        scores[i] = mark[i] != 0 ? uint16_t(own[i] + mark[i]) : uint16_t(0);
+#endif
+}
+
 void AppendScanned(Engine& e, int cell) {
     // A full list drops further cells: on a crowded board more than 255 cells can qualify.
     if (e.ScannedCells[0] >= SCANNED_CAPACITY - 1)
@@ -195,16 +211,18 @@ void CollectCandidates(Engine& e) {
     // Row Ply must exist; the search keeps its plies below MOVE_SCORE_PLY_NB.
     assert(req.Ply >= 0 && req.Ply < MOVE_SCORE_PLY_NB);
     uint16_t* scores = req.Ply >= 0 && req.Ply < MOVE_SCORE_PLY_NB ? e.MoveScore[req.Ply] : nullptr;
-    for (int cell = 0; cell < CELL_NB; ++cell) {
-        uint16_t score = 0;
-        if (mark[cell] != 0) {
-            req.Candidates[0]                 = int16_t(req.Candidates[0] + 1);
-            req.Candidates[req.Candidates[0]] = int16_t(cell);
-            score = uint16_t(CellScores<Us>(e)[cell] + mark[cell]);  // modulo 2^16, deliberate
-        }
+    // Cell by cell in increasing order, sixteen at a time: a marked cell is appended and gets its
+    // own score plus the mark (modulo 2^16, deliberate), any other cell 0.
+    const uint16_t* own        = CellScores<Us>(e);
+    int16_t*        candidates = req.Candidates;
+    int             count      = candidates[0];
+    for (int base = 0; base < CELL_NB; base += CELL_CHUNK) {
         if (scores)
-            scores[cell] = score;
+            ScoreMarkedCells(scores + base, own + base, mark + base);
+        for (uint32_t bits = MarkedCells(mark, base); bits != 0; bits &= bits - 1)
+            candidates[++count] = int16_t(base + std::countr_zero(bits));
     }
+    candidates[0] = int16_t(count);
 }
 
 template void StartAnalysis<BLACK>(Engine&);
