@@ -5,10 +5,7 @@
 #include <bit>
 #include <cassert>
 
-#if defined(__SSE2__)
-    #include <emmintrin.h>
-#endif
-
+#include "analysis/cell_masks.h"
 #include "patterns/cell_summary.h"
 
 namespace pentad {
@@ -25,53 +22,13 @@ constexpr int OPPONENT_DOUBLE_OPEN_THREE_LIST = 10;
 constexpr int OWN_CHAIN_LIST                  = 24;  // 24 for class 24, 25 for class 25
 constexpr int OPPONENT_CHAIN_LIST             = 26;  // 26 for class 24, 27 for class 25
 
-// The scan and the collection test the cells sixteen at a time and then visit only the cells that
-// pass, in increasing order, so they do the same work in the same order as a cell-by-cell loop.
-constexpr int CELL_CHUNK = 16;
-static_assert(CELL_NB % CELL_CHUNK == 0);
-
-#if defined(__SSE2__)
-inline __m128i Load8(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-
-// Sixteen lanes that are all-ones where a lane is zero, packed to one bit per lane.
-inline uint32_t ZeroLanes(__m128i low, __m128i high) {
-    const __m128i zero = _mm_setzero_si128();
-    return uint32_t(_mm_movemask_epi8(
-        _mm_packs_epi16(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero))));
-}
-#endif
+// The scan and the collection visit only the cells of a chunk that pass their test, in
+// increasing order, so they do the same work in the same order as a cell-by-cell loop.
 
 // Bit i set when cell base + i reaches the scan threshold for either side.
 inline uint32_t QualifyingCells(const Engine& e, int base, int threshold) {
-#if defined(__SSE2__)
-    // A saturating subtraction of threshold - 1 leaves a lane non-zero exactly where the score
-    // reaches the threshold.
-    const __m128i floor = _mm_set1_epi16(int16_t(threshold - 1));
-    const auto    over  = [&](int from) {
-        return _mm_or_si128(_mm_subs_epu16(Load8(e.CellScoreBlack + from), floor),
-                _mm_subs_epu16(Load8(e.CellScoreWhite + from), floor));
-    };
-    return ~ZeroLanes(over(base), over(base + 8)) & 0xFFFFu;
-#else
-    uint32_t bits = 0;
-    for (int i = 0; i < CELL_CHUNK; ++i)
-        bits |= uint32_t(e.CellScoreBlack[base + i] >= threshold
-                         || e.CellScoreWhite[base + i] >= threshold)
-             << i;
-    return bits;
-#endif
-}
-
-// Bit i set when cell base + i carries a non-zero mark.
-inline uint32_t MarkedCells(const int16_t* mark, int base) {
-#if defined(__SSE2__)
-    return ~ZeroLanes(Load8(mark + base), Load8(mark + base + 8)) & 0xFFFFu;
-#else
-    uint32_t bits = 0;
-    for (int i = 0; i < CELL_CHUNK; ++i)
-        bits |= uint32_t(mark[base + i] != 0) << i;
-    return bits;
-#endif
+    const auto bar = uint16_t(threshold - 1);
+    return CellsAbove(e.CellScoreBlack + base, bar) | CellsAbove(e.CellScoreWhite + base, bar);
 }
 
 // Ordering scores of sixteen cells: own score plus mark (16-bit wrap) where marked, else 0.
@@ -79,8 +36,8 @@ inline void ScoreMarkedCells(uint16_t* scores, const uint16_t* own, const int16_
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     for (int i = 0; i < CELL_CHUNK; i += 8) {
-        const __m128i m   = Load8(mark + i);
-        const __m128i sum = _mm_add_epi16(Load8(own + i), m);
+        const __m128i m   = detail::Load8(mark + i);
+        const __m128i sum = _mm_add_epi16(detail::Load8(own + i), m);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(scores + i),
             _mm_andnot_si128(_mm_cmpeq_epi16(m, zero), sum));
     }
@@ -219,7 +176,7 @@ void CollectCandidates(Engine& e) {
     for (int base = 0; base < CELL_NB; base += CELL_CHUNK) {
         if (scores)
             ScoreMarkedCells(scores + base, own + base, mark + base);
-        for (uint32_t bits = MarkedCells(mark, base); bits != 0; bits &= bits - 1)
+        for (uint32_t bits = CellsNonZero(mark + base); bits != 0; bits &= bits - 1)
             candidates[++count] = int16_t(base + std::countr_zero(bits));
     }
     candidates[0] = int16_t(count);
