@@ -1,6 +1,6 @@
-// Speed of the evaluation sampling on a quiet mid-game position: the candidate sampling
-// (widening and markings), the top-four valuation, both as a sampled leaf runs them, and the
-// picker alone.
+// Speed of the analysis on a quiet mid-game position: the classification scan, the evaluation
+// sampling (widening and markings), the top-four valuation, both as a sampled leaf runs them, the
+// picker alone, and the collection of the marks into the candidate list.
 
 #include <benchmark/benchmark.h>
 #include <cstddef>
@@ -176,6 +176,44 @@ void PickerPass(benchmark::State& state) {
     }
 }
 
+// The classification scan over the 400 cells, profiles cached (as for most cells in the search).
+template<Colour Us>
+void ClassificationScan(benchmark::State& state) {
+    SampledNode node;
+    if (!node.Prepare<Us>(QuietMidGame)) {
+        state.SkipWithError("position not ready");
+        return;
+    }
+    for (auto _ : state) {
+        StartAnalysis<Us>(*node.e);
+        benchmark::DoNotOptimize(ScanCells<Us>(*node.e));
+    }
+}
+
+// The collection of the marks the candidate sampling leaves into Candidates and MoveScore.
+template<Colour Us>
+void Collection(benchmark::State& state) {
+    SampledNode node;
+    if (!node.Prepare<Us>(QuietMidGame)) {
+        state.SkipWithError("position not ready");
+        return;
+    }
+    node.Restore();
+    SampleCandidates<Us>(*node.e);
+    int16_t marks[CELL_NB + 1];
+    std::memcpy(marks, node.e->CandidateMark, sizeof marks);
+    for (auto _ : state) {
+        std::memcpy(node.e->CandidateMark, marks, sizeof marks);
+        node.candidates[0] = 0;
+        CollectCandidates<Us>(*node.e);
+        benchmark::DoNotOptimize(node.candidates);
+    }
+    state.counters["candidates"] = node.candidates[0];
+}
+
+BENCHMARK(ClassificationScan<BLACK>);
+BENCHMARK(ClassificationScan<WHITE>);
+BENCHMARK(Collection<BLACK>);
 BENCHMARK(SampledLeaf<BLACK>);
 BENCHMARK(SampledLeaf<WHITE>);
 BENCHMARK(SampledLeafEarly);

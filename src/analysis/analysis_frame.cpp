@@ -2,8 +2,10 @@
 
 #include "analysis/analysis_frame.h"
 
+#include <bit>
 #include <cassert>
 
+#include "analysis/cell_masks.h"
 #include "patterns/cell_summary.h"
 
 namespace pentad {
@@ -19,6 +21,31 @@ constexpr int OWN_FOUR_LIST                   = 9;
 constexpr int OPPONENT_DOUBLE_OPEN_THREE_LIST = 10;
 constexpr int OWN_CHAIN_LIST                  = 24;  // 24 for class 24, 25 for class 25
 constexpr int OPPONENT_CHAIN_LIST             = 26;  // 26 for class 24, 27 for class 25
+
+// The scan and the collection visit only the cells of a chunk that pass their test, in
+// increasing order, so they do the same work in the same order as a cell-by-cell loop.
+
+// Bit i set when cell base + i reaches the scan threshold for either side.
+inline uint32_t QualifyingCells(const Engine& e, int base, int threshold) {
+    const auto bar = uint16_t(threshold - 1);
+    return CellsAbove(e.CellScoreBlack + base, bar) | CellsAbove(e.CellScoreWhite + base, bar);
+}
+
+// Ordering scores of sixteen cells: own score plus mark (16-bit wrap) where marked, else 0.
+inline void ScoreMarkedCells(uint16_t* scores, const uint16_t* own, const int16_t* mark) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < CELL_CHUNK; i += 8) {
+        const __m128i m   = detail::Load8(mark + i);
+        const __m128i sum = _mm_add_epi16(detail::Load8(own + i), m);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(scores + i),
+            _mm_andnot_si128(_mm_cmpeq_epi16(m, zero), sum));
+    }
+#else
+    for (int i = 0; i < CELL_CHUNK; ++i)
+        scores[i] = mark[i] != 0 ? uint16_t(own[i] + mark[i]) : uint16_t(0);
+#endif
+}
 
 void AppendScanned(Engine& e, int cell) {
     // A full list drops further cells: on a crowded board more than 255 cells can qualify.
@@ -99,21 +126,22 @@ void ClassifyOpponent(Engine& e, int cell) {
 template<Colour Us>
 bool ScanCells(Engine& e) {
     constexpr int threshold = 4 * SCAN_THRESHOLD;
-    for (int cell = 0; cell < CELL_NB; ++cell) {
-        // Occupied cells score 0 for both sides and are never classified.
-        if (e.CellScoreBlack[cell] < threshold && e.CellScoreWhite[cell] < threshold)
-            continue;
-        ClassifyOwn<Us>(e, cell);
-        // An own five wins at once: stop before the opponent pass of this cell. Cells scanned so
-        // far are lower, so the first own five point is the lowest one.
-        if (e.ThreatLists[OWN_FIVE_LIST][0] != 0) {
-            e.WinFlag               = 1;
-            e.Request.Candidates[0] = 1;
-            e.Request.Candidates[1] = e.ThreatLists[OWN_FIVE_LIST][1];
-            return true;
+    // Occupied cells score 0 for both sides and are never classified. The scan changes no score,
+    // so a chunk's bits stay valid while its cells are classified.
+    for (int base = 0; base < CELL_NB; base += CELL_CHUNK)
+        for (uint32_t bits = QualifyingCells(e, base, threshold); bits != 0; bits &= bits - 1) {
+            const int cell = base + std::countr_zero(bits);
+            ClassifyOwn<Us>(e, cell);
+            // An own five wins at once: stop before the opponent pass of this cell. Cells scanned
+            // so far are lower, so the first own five point is the lowest one.
+            if (e.ThreatLists[OWN_FIVE_LIST][0] != 0) {
+                e.WinFlag               = 1;
+                e.Request.Candidates[0] = 1;
+                e.Request.Candidates[1] = e.ThreatLists[OWN_FIVE_LIST][1];
+                return true;
+            }
+            ClassifyOpponent<Us>(e, cell);
         }
-        ClassifyOpponent<Us>(e, cell);
-    }
     return false;
 }
 
@@ -140,16 +168,18 @@ void CollectCandidates(Engine& e) {
     // Row Ply must exist; the search keeps its plies below MOVE_SCORE_PLY_NB.
     assert(req.Ply >= 0 && req.Ply < MOVE_SCORE_PLY_NB);
     uint16_t* scores = req.Ply >= 0 && req.Ply < MOVE_SCORE_PLY_NB ? e.MoveScore[req.Ply] : nullptr;
-    for (int cell = 0; cell < CELL_NB; ++cell) {
-        uint16_t score = 0;
-        if (mark[cell] != 0) {
-            req.Candidates[0]                 = int16_t(req.Candidates[0] + 1);
-            req.Candidates[req.Candidates[0]] = int16_t(cell);
-            score = uint16_t(CellScores<Us>(e)[cell] + mark[cell]);  // modulo 2^16, deliberate
-        }
+    // Cell by cell in increasing order, sixteen at a time: a marked cell is appended and gets its
+    // own score plus the mark (modulo 2^16, deliberate), any other cell 0.
+    const uint16_t* own        = CellScores<Us>(e);
+    int16_t*        candidates = req.Candidates;
+    int             count      = candidates[0];
+    for (int base = 0; base < CELL_NB; base += CELL_CHUNK) {
         if (scores)
-            scores[cell] = score;
+            ScoreMarkedCells(scores + base, own + base, mark + base);
+        for (uint32_t bits = CellsNonZero(mark + base); bits != 0; bits &= bits - 1)
+            candidates[++count] = int16_t(base + std::countr_zero(bits));
     }
+    candidates[0] = int16_t(count);
 }
 
 template void StartAnalysis<BLACK>(Engine&);

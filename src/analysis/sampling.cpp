@@ -4,10 +4,12 @@
 #include "analysis/sampling.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <functional>
 
 #include "analysis/analysis_frame.h"
+#include "analysis/cell_masks.h"
 #include "analysis/markings.h"
 
 namespace pentad {
@@ -40,33 +42,20 @@ static_assert(WIDENING_LIMIT + 4 * (WIDENING_SPAN / 4) < SCANNED_CAPACITY);
 
 constexpr int MARK_LIMIT = 7;  // the sampling's markings may create marks up to open-one lines
 
-// Cells are read in blocks of 16: a block none of whose values exceeds the bar is skipped whole.
-constexpr int PICK_BLOCK = 16;
-static_assert(CELL_NB % PICK_BLOCK == 0);
-
-// Whether some value of the block exceeds the bar (values read as unsigned 16-bit). Saturating
-// differences OR-ed together: the loop vectorises, so a quiet block costs a few instructions.
-template<class Score>
-bool BlockExceeds(const Score* block, uint16_t bar) {
-    uint16_t above = 0;
-#pragma GCC unroll 1
-    for (int i = 0; i < PICK_BLOCK; ++i) {
-        const uint16_t s = uint16_t(block[i]);
-        above |= s > bar ? uint16_t(s - bar) : uint16_t(0);
-    }
-    return above != 0;
-}
-
 template<class Score>
 void PickTopFourOf(Engine& e, const Score* scores) {
-    uint16_t* value = e.TopFourValues;
-    int16_t*  cells = e.TopFourCells;
-    value[0] = value[1] = value[2] = value[3] = e.MinPickScore;
-    for (int base = 0; base < CELL_NB; base += PICK_BLOCK) {
-        // Skipping a block changes nothing: each of its cells would be skipped on its own.
-        if (!BlockExceeds(scores + base, value[3]))
-            continue;
-        for (int c = base; c < base + PICK_BLOCK; ++c) {
+    // Kept in locals while the cells are read: the score array may be one of the engine's.
+    uint16_t value[4];
+    int16_t  cells[4];
+    for (int k = 0; k < 4; ++k) {
+        value[k] = e.MinPickScore;
+        cells[k] = e.TopFourCells[k];  // left as they were where no cell is placed
+    }
+    for (int base = 0; base < CELL_NB; base += CELL_CHUNK) {
+        // The cells of the chunk above the bar as it stands: the bar only rises while the chunk
+        // is read, so every other cell of the chunk would be skipped on its own.
+        for (uint32_t bits = CellsAbove(scores + base, value[3]); bits != 0; bits &= bits - 1) {
+            const int      c = base + std::countr_zero(bits);
             const uint16_t s = uint16_t(scores[c]);
             if (s <= value[3])
                 continue;
@@ -80,6 +69,10 @@ void PickTopFourOf(Engine& e, const Score* scores) {
             value[k] = s;
             cells[k] = int16_t(c);
         }
+    }
+    for (int k = 0; k < 4; ++k) {
+        e.TopFourValues[k] = value[k];
+        e.TopFourCells[k]  = cells[k];
     }
 }
 
@@ -185,15 +178,11 @@ void TopFourSample(Engine& e) {
     uint32_t       keys[CELL_NB];
     int            n     = 0;
     const uint16_t floor = e.MinPickScore;
-    for (int base = 0; base < CELL_NB; base += PICK_BLOCK) {
-        if (!BlockExceeds(mark + base, floor))
-            continue;
-        for (int c = base; c < base + PICK_BLOCK; ++c) {
-            const uint16_t v = uint16_t(mark[c]);
-            keys[n]          = uint32_t(v) << 16 | uint32_t(CELL_NB - 1 - c);
-            n += v > floor;
+    for (int base = 0; base < CELL_NB; base += CELL_CHUNK)
+        for (uint32_t bits = CellsAbove(mark + base, floor); bits != 0; bits &= bits - 1) {
+            const int c = base + std::countr_zero(bits);
+            keys[n++]   = uint32_t(uint16_t(mark[c])) << 16 | uint32_t(CELL_NB - 1 - c);
         }
-    }
 
     // Step 2. List terms and the four counts.
     const int32_t listTerm =

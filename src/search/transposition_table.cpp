@@ -2,8 +2,13 @@
 
 #include "search/transposition_table.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__linux__)
+    #include <sys/mman.h>
+#endif
 
 namespace pentad {
 
@@ -13,6 +18,19 @@ uint32_t HomeIndex(uint64_t key) { return uint32_t(key) & uint32_t(Transposition
 
 uint32_t LockOf(uint64_t key) { return uint32_t(key >> 32); }
 
+// Probes land anywhere in the 100 MB: with 4 KB pages nearly each one also misses the TLB. Asking
+// for transparent huge pages over the block's 2 MB-aligned interior saves most of those walks. A
+// hint only: where it is refused or unknown nothing changes.
+void AdviseHugePages([[maybe_unused]] void* block, [[maybe_unused]] size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t HUGE_PAGE = uintptr_t(2) << 20;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const uintptr_t end   = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(HUGE_PAGE - 1);
+    if (start < end)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#endif
+}
+
 }  // namespace
 
 TranspositionTable* TranspositionTable::Create() {
@@ -21,6 +39,7 @@ TranspositionTable* TranspositionTable::Create() {
     auto* entries = static_cast<TTEntry*>(std::calloc(size_t(EntryCount), sizeof(TTEntry)));
     if (!entries)
         return nullptr;
+    AdviseHugePages(entries, size_t(EntryCount) * sizeof(TTEntry));
     auto* table    = new TranspositionTable();
     table->Entries = entries;
     return table;
