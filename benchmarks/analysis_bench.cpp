@@ -99,10 +99,11 @@ struct SampledNode {
     }
 };
 
-template<Colour Us>
-void SampledLeaf(benchmark::State& state) {
+// A sampled leaf as the analysis runs it: the candidate sampling, then the top-four valuation.
+template<Colour Us, const auto& Rows>
+void SampledLeafOf(benchmark::State& state) {
     SampledNode node;
-    if (!node.Prepare<Us>(QuietMidGame)) {
+    if (!node.Prepare<Us>(Rows)) {
         state.SkipWithError("position not ready");
         return;
     }
@@ -116,21 +117,12 @@ void SampledLeaf(benchmark::State& state) {
     state.counters["widened"] = node.e->ScannedCells[0];
 }
 
-void SampledLeafEarly(benchmark::State& state) {
-    SampledNode node;
-    if (!node.Prepare<BLACK>(EarlyGame)) {
-        state.SkipWithError("position not ready");
-        return;
-    }
-    for (auto _ : state) {
-        node.Restore();
-        SampleCandidates<BLACK>(*node.e);
-        TopFourSample<BLACK>(*node.e);
-        benchmark::DoNotOptimize(node.e->NodeValue);
-    }
-    state.counters["scanned"] = node.scanned;
-    state.counters["widened"] = node.e->ScannedCells[0];
+template<Colour Us>
+void SampledLeaf(benchmark::State& state) {
+    SampledLeafOf<Us, QuietMidGame>(state);
 }
+
+void SampledLeafEarly(benchmark::State& state) { SampledLeafOf<BLACK, EarlyGame>(state); }
 
 template<Colour Us>
 void CandidateSampling(benchmark::State& state) {
