@@ -201,11 +201,13 @@ int32_t SearchNode(Engine& e,
         return alpha;
     }
 
-    // Step 13. Threat-free candidates: without any, no four is worth a re-search.
-    int threatFree = 0;
-    if (n > 1)
-        for (int i = 1; i <= n; ++i)
-            threatFree += !HasFourThreat(e, candidates[i], side);
+    // Step 13. A four is worth a re-search only beside a threat-free candidate, below the nesting
+    // bound. ExtensionDepth is back to this node's value after every child, so this holds for the
+    // whole move loop.
+    bool mayExtend = false;
+    if (n > 1 && e.ExtensionDepth < MAX_EXTENSIONS)
+        for (int i = 1; i <= n && !mayExtend; ++i)
+            mayExtend = !HasFourThreat(e, candidates[i], side);
 
     // Step 14. The width only divides the budget; all n candidates may be searched.
     const int32_t childBudget = ChildBudget(e, budget, n);
@@ -250,8 +252,7 @@ int32_t SearchNode(Engine& e,
         // with the whole budget and the depth limit two plies deeper.
         uint8_t childFour = 0;
         int32_t t;
-        if (n > 1 && e.ExtensionDepth < MAX_EXTENSIONS && threatFree != 0
-            && HasFourThreat(e, c, side)) {
+        if (mayExtend && HasFourThreat(e, c, side)) {
             t = -SearchNode(e, c, mover, ply + 1, -best - 1, -best, childBudget, line, pathCounters,
                 &childFour, wideCounts);
             if (t > best) {
