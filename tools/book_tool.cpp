@@ -19,6 +19,7 @@
 #include "book/book.h"
 #include "book/book_check.h"
 #include "book/book_text.h"
+#include "driver/engine_setup.h"
 #include "driver/exchange_files.h"
 
 namespace {
@@ -72,38 +73,25 @@ int Check(const char* path) {
     return 0;
 }
 
-// MoveList and Board from BoardText the way the turn driver records them: each colour in
-// increasing cell order, Black's i-th stone entry 2i - 1, White's entry 2i.
-void RecordPosition(Engine& e) {
-    int blacks = 0, whites = 0;
-    e.MoveList[0] = 0;
-    for (int cell = 0; cell < CELL_NB; ++cell) {
-        const char ch = e.BoardText[cell];
-        e.Board[cell] = ch == 'X' ? BLACK : ch == 'O' ? WHITE : EMPTY;
-        if (e.Board[cell] == EMPTY)
-            continue;
-        const int entry = e.Board[cell] == BLACK ? 2 * ++blacks - 1 : 2 * ++whites;
-        if (entry <= CELL_NB)
-            e.MoveList[entry] = CellIndex(cell);
-        ++e.MoveList[0];
-    }
-    e.MoveNumber = e.MoveList[0] + 1;
-}
-
 int Lookup(const char* dir, const char* path) {
     std::vector<uint8_t> block;
     if (!ReadBlock(path, block))
         return EXIT_USAGE;
+    // The position is set up as the turn driver sets it up, so MoveList is the one it looks up.
+    auto e = std::make_unique<Engine>();
+    if (!StartEngine(*e)) {
+        std::fputs("pentad-book: the built-in pattern tables are missing\n", stderr);
+        return EXIT_USAGE;
+    }
     const auto boardPath = ExchangeFilePath(dir, "plocha.dat");
     std::FILE* stream    = std::fopen(boardPath.c_str(), "r");
     if (!stream) {
         std::fprintf(stderr, "pentad-book: cannot read %s\n", boardPath.c_str());
         return EXIT_USAGE;
     }
-    auto e = std::make_unique<Engine>();
     ReadBoard(stream, e->BoardText);
     std::fclose(stream);
-    RecordPosition(*e);
+    PlaceBoardText(*e);
     LoadBook(*e, block.data(), block.size());
     const int32_t reply = BookLookup(*e);
     if (reply < 0)
