@@ -23,8 +23,8 @@ uint16_t Span(int x, int y, int dx, int dy) {
 
 void BuildCoordinates(Engine& e) {
     for (int c = 0; c < CELL_NB; ++c) {
-        e.CellColumn[c] = int16_t(c % BOARD_SIZE);
-        e.CellRow[c]    = int16_t(c / BOARD_SIZE);
+        e.CellColumn[c] = int16_t(XOf(c));
+        e.CellRow[c]    = int16_t(YOf(c));
     }
     // Deliberate order: direction 1 is the diagonal (21), direction 2 the vertical (20).
     e.DirectionStep[0] = 1;

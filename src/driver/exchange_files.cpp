@@ -146,9 +146,7 @@ bool WriteAnswer(const std::filesystem::path& path, int cell) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file)
         return false;
-    const int  x  = cell % BOARD_SIZE;
-    const int  y  = cell / BOARD_SIZE;
-    const bool ok = std::fprintf(file, "%d,%d", x, y) > 0;
+    const bool ok = std::fprintf(file, "%d,%d", XOf(cell), YOf(cell)) > 0;
     return std::fclose(file) == 0 && ok;
 }
 

@@ -67,7 +67,7 @@ int RunTurn(Engine& e, const TurnOptions& options) {
     if (e.MoveNumber == 1) {
         const int column = NextRandom(e) % 6 + 7;  // the first draw gives the column
         const int row    = NextRandom(e) % 6 + 7;
-        move             = row * BOARD_SIZE + column;
+        move             = CellOf(column, row);
     } else {
         if (!HasEmptyCell(e)) {
             ReleaseResources(e);
