@@ -83,12 +83,7 @@ void StartAnalysis(Engine& e) {
         req.MaxMoves = e.RootCandidateCap;
         return;
     }
-    req.MaxMoves = e.BudgetBase;  // budget at or above every threshold
-    for (int k = 0; k < BUDGET_CLASS_NB; ++k)
-        if (req.Budget < e.BudgetThresholds[k]) {
-            req.MaxMoves = CapTable[k];
-            break;
-        }
+    req.MaxMoves = BudgetClassWidth(e, req.Budget);
     if (req.Ply <= 2)
         req.MaxMoves += 3;
 }

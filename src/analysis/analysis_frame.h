@@ -14,6 +14,14 @@ constexpr int SCAN_THRESHOLD = 58;  // a cell is classified when a cell score re
 constexpr int32_t CapTable[BUDGET_CLASS_NB] = {3, 4, 4, 5, 5, 5, 6, 6, 7, 7, 7, 7};
 // clang-format on
 
+// The width of a budget's class; a budget at or above every threshold gets BudgetBase.
+inline int32_t BudgetClassWidth(const Engine& e, int32_t budget) {
+    for (int k = 0; k < BUDGET_CLASS_NB; ++k)
+        if (budget < e.BudgetThresholds[k])
+            return CapTable[k];
+    return e.BudgetBase;
+}
+
 // Appends a cell to a threat list; a full list drops further cells.
 void AppendToList(Engine& e, int list, int cell);
 

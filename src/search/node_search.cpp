@@ -75,13 +75,7 @@ void FillBudgetThresholds(Engine& e) {
 }
 
 int32_t ChildBudget(const Engine& e, int32_t budget, int32_t n) {
-    int32_t width = e.BudgetBase;  // a budget at or above every threshold
-    for (int k = 0; k < BUDGET_CLASS_NB; ++k)
-        if (budget < e.BudgetThresholds[k]) {
-            width = CapTable[k];
-            break;
-        }
-    width = std::min(width, n);
+    int32_t width = std::min(BudgetClassWidth(e, budget), n);
     if (e.ForcedFlag)
         width = std::min(width, e.ForcedCount + (n - e.ForcedCount) / 2);
     // The width only divides the budget; a malformed ForcedCount or BudgetBase divides by 1.
