@@ -8,11 +8,9 @@ namespace pentad {
 
 constexpr int SCAN_THRESHOLD = 58;  // a cell is classified when a cell score reaches 4 * 58
 
-// Width of each budget class (a budget below BudgetThresholds[k] is class k); shared with the
-// node search, which divides its budget by the same classes.
-// clang-format off
+// Width of each budget class (a budget below BudgetThresholds[k] is class k): the analysis caps
+// its candidates and the node search divides its budget by it.
 constexpr int32_t CapTable[BUDGET_CLASS_NB] = {3, 4, 4, 5, 5, 5, 6, 6, 7, 7, 7, 7};
-// clang-format on
 
 // The width of a budget's class; a budget at or above every threshold gets BudgetBase.
 inline int32_t BudgetClassWidth(const Engine& e, int32_t budget) {
