@@ -61,24 +61,22 @@ void BuildCellRelation(Engine& e) {
 }
 
 void BuildWindows(Engine& e) {
+    for (int c = 0; c < CELL_NB; ++c)
+        e.CellWindowCount[c] = 0;
+    // Windows are numbered as they are made, so appending each to its five cells at once leaves
+    // every cell's list in increasing window number without a search over all windows per cell.
     e.WindowCount = 0;
     for (int c = 0; c < CELL_NB; ++c)
         for (int d = 0; d < DIRECTION_NB; ++d) {
             if (e.ForwardSpan[c][d] != 4)
                 continue;
-            for (int k = 0; k < 5; ++k)
-                e.WindowCells[e.WindowCount][k] = c + k * e.DirectionStep[d];
-            ++e.WindowCount;
+            const int w = e.WindowCount++;
+            for (int k = 0; k < 5; ++k) {
+                const int cell                                 = c + k * e.DirectionStep[d];
+                e.WindowCells[w][k]                            = cell;
+                e.CellWindows[cell][e.CellWindowCount[cell]++] = w;
+            }
         }
-    for (int c = 0; c < CELL_NB; ++c) {
-        e.CellWindowCount[c] = 0;
-        for (int w = 0; w < e.WindowCount; ++w)
-            for (int k = 0; k < 5; ++k)
-                if (e.WindowCells[w][k] == c) {
-                    e.CellWindows[c][e.CellWindowCount[c]++] = w;
-                    break;
-                }
-    }
     for (int w = 0; w < WINDOW_NB; ++w)
         e.WindowStones[w][0] = e.WindowStones[w][1] = 0;
     e.BlackOnlyWindows = e.WhiteOnlyWindows = 0;
