@@ -155,10 +155,7 @@ void AnalyseRoot(Engine& e, RootNode& root, int32_t budget) {
     req.Candidates       = root.candidates;
     req.Counters         = root.counters;
     req.MaxMoves         = 0;
-    if (side == BLACK)
-        AnalyseBlack(e);
-    else
-        AnalyseWhite(e);
+    AnalyseSide(e, side);
 }
 
 void PrintCell(std::FILE* out, int cell) { std::fprintf(out, "%d,%d", XOf(cell), YOf(cell)); }

@@ -220,4 +220,11 @@ void AnalyseBlack(Engine& e) { Analyse<BLACK>(e); }
 
 void AnalyseWhite(Engine& e) { Analyse<WHITE>(e); }
 
+void AnalyseSide(Engine& e, int32_t side) {
+    if (side == BLACK)
+        AnalyseBlack(e);
+    else
+        AnalyseWhite(e);
+}
+
 }  // namespace pentad

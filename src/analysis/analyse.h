@@ -15,4 +15,7 @@ void IntersectDefence(DefenceSet& common, const DefenceSet& t);
 void AnalyseBlack(Engine& e);
 void AnalyseWhite(Engine& e);
 
+// AnalyseBlack for side 1, AnalyseWhite for side 2: the choice every caller makes by Request.Side.
+void AnalyseSide(Engine& e, int32_t side);
+
 }  // namespace pentad

@@ -55,13 +55,6 @@ int32_t LeafValue(Engine& e, int32_t side, const uint16_t* pathCounters) {
     return int32_t(std::clamp<int64_t>(v, -LEAF_VALUE_LIMIT, LEAF_VALUE_LIMIT));
 }
 
-void Analyse(Engine& e, int32_t side) {
-    if (side == BLACK)
-        AnalyseBlack(e);
-    else
-        AnalyseWhite(e);
-}
-
 }  // namespace
 
 void FillBudgetThresholds(Engine& e) {
@@ -144,7 +137,7 @@ int32_t SearchNode(Engine& e,
     req.Ply              = ply;
     req.Candidates       = candidates;
     req.Counters         = pathCounters;
-    Analyse(e, side);
+    AnalyseSide(e, side);
 
     // Step 7. Candidates beyond the cap stay in the list: the selection may still pick them.
     const int len = std::clamp<int>(candidates[0], 0, CELL_NB);

@@ -28,10 +28,7 @@ void AnalyseRoot(Engine& e, int32_t side) {
     req.Candidates               = e.RootList;
     req.Counters                 = counters;
     e.RootList[0]                = 0;
-    if (side == BLACK)
-        AnalyseBlack(e);
-    else
-        AnalyseWhite(e);
+    AnalyseSide(e, side);
     req.Counters = nullptr;  // the counters above end with this call
     // RootMoveScores has room for candidates 1..399; a position with a stone has no more.
     e.RootCount   = std::clamp<int32_t>(e.RootList[0], 0, CELL_NB - 1);
