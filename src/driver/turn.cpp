@@ -36,6 +36,36 @@ bool HasEmptyCell(const Engine& e) {
 
 void ReleaseResources(Engine& e) { ReleaseBook(e); }
 
+// Steps 10 and 11 of a turn: the move, written into the tah.dat that was read. Returns the exit
+// status; the caller releases the resources on every path.
+int PlayMove(Engine& e, const TurnOptions& options, const std::filesystem::path& answerPath) {
+    // 10. The move.
+    int move = -1;
+    if (e.MoveNumber == 1) {
+        const int column = NextRandom(e) % 6 + 7;  // the first draw gives the column
+        const int row    = NextRandom(e) % 6 + 7;
+        move             = CellOf(column, row);
+    } else {
+        if (!HasEmptyCell(e))
+            return Fail(options, "error: board in  %s  is full!\n", "plocha.dat");
+        if (!e.Table)
+            return Fail(options, "error: %s  not available!\n", "transposition table");
+        ApplyOpeningRules(e);
+        IterativeDeepening(e);
+        // Entry 1 is the move even when the line's length is 0 (a root move that ended its
+        // node at once); the search always answers an empty cell, checked here all the same.
+        if (e.BestLine[1] >= 0 && e.BestLine[1] < CELL_NB && e.Board[e.BestLine[1]] == EMPTY)
+            move = e.BestLine[1];
+        if (move < 0)
+            return Fail(options, "error: no move found for  %s !\n", "plocha.dat");
+    }
+
+    // 11. The answer goes into the tah.dat that was read.
+    if (!WriteAnswer(answerPath, move))
+        return Fail(options, "error: file  %s  not writable!\n", "tah.dat");
+    return EXIT_MOVE_WRITTEN;
+}
+
 }  // namespace
 
 void SignalFailure(const TurnOptions& options) {
@@ -62,42 +92,12 @@ int RunTurn(Engine& e, const TurnOptions& options) {
     // 9. The stones of the position, in increasing cell order.
     PlaceBoardText(e);
 
-    // 10. The move.
-    int move = -1;
-    if (e.MoveNumber == 1) {
-        const int column = NextRandom(e) % 6 + 7;  // the first draw gives the column
-        const int row    = NextRandom(e) % 6 + 7;
-        move             = CellOf(column, row);
-    } else {
-        if (!HasEmptyCell(e)) {
-            ReleaseResources(e);
-            return Fail(options, "error: board in  %s  is full!\n", "plocha.dat");
-        }
-        if (!e.Table) {
-            ReleaseResources(e);
-            return Fail(options, "error: %s  not available!\n", "transposition table");
-        }
-        ApplyOpeningRules(e);
-        IterativeDeepening(e);
-        // Entry 1 is the move even when the line's length is 0 (a root move that ended its
-        // node at once); the search always answers an empty cell, checked here all the same.
-        if (e.BestLine[1] >= 0 && e.BestLine[1] < CELL_NB && e.Board[e.BestLine[1]] == EMPTY)
-            move = e.BestLine[1];
-        if (move < 0) {
-            ReleaseResources(e);
-            return Fail(options, "error: no move found for  %s !\n", "plocha.dat");
-        }
-    }
+    // 10.-11. The move and the answer.
+    const int status = PlayMove(e, options, input.answerPath);
 
-    // 11. The answer goes into the tah.dat that was read.
-    if (!WriteAnswer(input.answerPath, move)) {
-        ReleaseResources(e);
-        return Fail(options, "error: file  %s  not writable!\n", "tah.dat");
-    }
-
-    // 12.
+    // 12. On every path from here, once the resources are loaded.
     ReleaseResources(e);
-    return EXIT_MOVE_WRITTEN;
+    return status;
 }
 
 }  // namespace pentad
