@@ -19,7 +19,7 @@ constexpr uint8_t OPP        = 2;  // an opponent stone or the first cell beyond
 using Line = std::array<uint8_t, LINE_CELLS>;
 
 // Digit i of a code (weight 3^i) is the cell at offset +4 - i for i <= 3 and -(i - 3) for i >= 4;
-// the same number is the cell's bit in a neighbour mask. The mapping is its own inverse.
+// the same number is the cell's bit in a neighbour mask. The two functions undo each other.
 constexpr int DigitOfIndex(int index) { return index > CENTRE ? 8 - index : 7 - index; }
 
 constexpr int IndexOfDigit(int digit) { return digit <= 3 ? 8 - digit : 7 - digit; }
