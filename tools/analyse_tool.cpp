@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "analysis/analyse.h"
+#include "analysis/threat_lists.h"
 #include "board/random.h"
 #include "driver/engine_setup.h"
 #include "driver/exchange_files.h"
@@ -208,7 +209,7 @@ void PrintThreatLists(std::FILE* out, const Engine& e) {
 // Row 0 of MoveScore is written only when the analysis ended by collecting its marked cells: not
 // for a win, a blocked five point or a sampled leaf.
 bool CandidatesCollected(const Engine& e) {
-    return !e.WinFlag && !e.SamplingMode && e.ThreatLists[1][0] == 0;
+    return !e.WinFlag && !e.SamplingMode && e.ThreatLists[OPP_FIVE][0] == 0;
 }
 
 void PrintCandidates(std::FILE* out, const Engine& e, const RootNode& root) {

@@ -11,29 +11,11 @@
 #include "analysis/four_chains.h"
 #include "analysis/markings.h"
 #include "analysis/sampling.h"
+#include "analysis/threat_lists.h"
 
 namespace pentad {
 
 namespace {
-
-// Numbers of the threat lists the decision sequence reads (relative to the side to move).
-enum ThreatList : int {
-    OWN_FIVE             = 0,
-    OPP_FIVE             = 1,
-    OWN_OPEN_FOUR        = 2,
-    OWN_DOUBLE_FOUR      = 3,
-    OWN_FOUR_THREE       = 4,
-    OPP_OPEN_FOUR        = 5,
-    OPP_DOUBLE_FOUR      = 6,
-    OPP_FOUR_THREE       = 7,
-    OWN_DOUBLE_THREE     = 8,
-    OWN_FOUR             = 9,
-    OPP_FOUR             = 11,
-    OWN_FOUR_CHAIN       = 24,
-    OWN_FOUR_THREE_CHAIN = 25,
-    OPP_FOUR_CHAIN       = 26,
-    OPP_FOUR_THREE_CHAIN = 27
-};
 
 constexpr int     SAMPLING_BUDGET = 9;  // nodes with at most this budget may become sampled leaves
 constexpr int32_t SHORT_DEADLINE  = 5000;  // with so little time left, even plies are sampled too

@@ -6,6 +6,7 @@
 #include <cassert>
 
 #include "analysis/cell_masks.h"
+#include "analysis/threat_lists.h"
 #include "patterns/cell_summary.h"
 
 namespace pentad {
@@ -15,12 +16,6 @@ namespace {
 // The combined classes that also go to a side list (24/25 own, 26/27 opponent).
 constexpr int CHAIN_FOUR_THREE = 24;  // a four whose follow-up is a three
 constexpr int CHAIN_FOUR_TWO   = 25;  // a four whose follow-up is an open two
-
-constexpr int OWN_FIVE_LIST                   = 0;
-constexpr int OWN_FOUR_LIST                   = 9;
-constexpr int OPPONENT_DOUBLE_OPEN_THREE_LIST = 10;
-constexpr int OWN_CHAIN_LIST                  = 24;  // 24 for class 24, 25 for class 25
-constexpr int OPPONENT_CHAIN_LIST             = 26;  // 26 for class 24, 27 for class 25
 
 // The scan and the collection visit only the cells of a chunk that pass their test, in
 // increasing order, so they do the same work in the same order as a cell-by-cell loop.
@@ -96,7 +91,7 @@ void ClassifyOwn(Engine& e, int cell) {
     if (e.Board[cell] != EMPTY)
         return;
     if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
-        AppendToList(e, OWN_CHAIN_LIST + (k - CHAIN_FOUR_THREE), cell);
+        AppendToList(e, OWN_FOUR_CHAIN + (k - CHAIN_FOUR_THREE), cell);
     assert(e.OwnThreatRank[k] >= 1);
     AppendToList(e, e.OwnThreatRank[k] - 1, cell);
     AppendScanned(e, cell);
@@ -113,7 +108,7 @@ void ClassifyOpponent(Engine& e, int cell) {
     if (e.Board[cell] != EMPTY)
         return;
     if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
-        AppendToList(e, OPPONENT_CHAIN_LIST + (k - CHAIN_FOUR_THREE), cell);
+        AppendToList(e, OPP_FOUR_CHAIN + (k - CHAIN_FOUR_THREE), cell);
     assert(e.OpponentThreatRank[k] >= 1);
     AppendToList(e, e.OpponentThreatRank[k] - 1, cell);
 }
@@ -129,10 +124,10 @@ bool ScanCells(Engine& e) {
             ClassifyOwn<Us>(e, cell);
             // An own five wins at once: stop before the opponent pass of this cell. Cells scanned
             // so far are lower, so the first own five point is the lowest one.
-            if (e.ThreatLists[OWN_FIVE_LIST][0] != 0) {
+            if (e.ThreatLists[OWN_FIVE][0] != 0) {
                 e.WinFlag               = 1;
                 e.Request.Candidates[0] = 1;
-                e.Request.Candidates[1] = e.ThreatLists[OWN_FIVE_LIST][1];
+                e.Request.Candidates[1] = e.ThreatLists[OWN_FIVE][1];
                 return true;
             }
             ClassifyOpponent<Us>(e, cell);
@@ -145,14 +140,14 @@ void CollectCandidates(Engine& e) {
     int16_t* mark = e.CandidateMark;
 
     // Marked answers that also stop an opponent double open three rank higher.
-    const int16_t* doubleThrees = e.ThreatLists[OPPONENT_DOUBLE_OPEN_THREE_LIST];
+    const int16_t* doubleThrees = e.ThreatLists[OPP_DOUBLE_THREE];
     for (int i = 1; i <= doubleThrees[0]; ++i) {
         const int cell = doubleThrees[i];
         if (mark[cell] != 0)
             mark[cell] = int16_t(mark[cell] + e.ThreatBonus - 10);  // 16-bit wrap, deliberate
     }
     // So do own fours that leave a three on their line.
-    const int16_t* fours = e.ThreatLists[OWN_FOUR_LIST];
+    const int16_t* fours = e.ThreatLists[OWN_FOUR];
     for (int i = 1; i <= fours[0]; ++i) {
         const int cell = fours[i];
         if (mark[cell] != 0 && TopClass<Us>(e)[cell] == CHAIN_FOUR_THREE)

@@ -7,15 +7,14 @@
 
 #include "analysis/defence_detectors.h"
 #include "analysis/detector_masks.h"
+#include "analysis/threat_lists.h"
 #include "board/stones.h"
 
 namespace pentad {
 
 namespace {
 
-constexpr int OWN_CHAIN_THREE_LIST = 24;  // own combined class 24: the follow-up is a three
-constexpr int OWN_CHAIN_TWO_LIST   = 25;  // own combined class 25: the follow-up is an open two
-constexpr int NONE                 = -1;
+constexpr int NONE = -1;
 
 // A trial stone of colour C, put on construction and taken off on destruction. Declared one
 // after another in a block, C++ destroys them in reverse order: strictly nested by construction.
@@ -180,7 +179,7 @@ void AppendLineStops(Engine& e, DefenceSet& set, int cell, int dir, bool raise) 
 template<Colour Us>
 bool FindFourChain(Engine& e) {
     constexpr Colour Them  = Opponent(Us);
-    const int16_t*   cells = e.ThreatLists[OWN_CHAIN_THREE_LIST];
+    const int16_t*   cells = e.ThreatLists[OWN_FOUR_CHAIN];
     for (int i = 1; i <= cells[0]; ++i) {
         Chain chain{};
         if (!PlanFourChain<Us>(e, cells[i], chain))
@@ -204,7 +203,7 @@ bool FindFourChain(Engine& e) {
 template<Colour Us>
 bool FindFourThreeChain(Engine& e) {
     constexpr Colour Them  = Opponent(Us);
-    const int16_t*   cells = e.ThreatLists[OWN_CHAIN_TWO_LIST];
+    const int16_t*   cells = e.ThreatLists[OWN_FOUR_THREE_CHAIN];
     for (int i = 1; i <= cells[0]; ++i) {
         Chain chain{};
         if (!PlanFourThreeChain<Us>(e, cells[i], chain))

@@ -7,17 +7,12 @@
 #include <array>
 #include <cassert>
 
+#include "analysis/threat_lists.h"
 #include "patterns/cell_summary.h"
 
 namespace pentad {
 
 namespace {
-
-// The threat lists the markings read (numbered relative to the side to move).
-constexpr int FOURS_OF_US         = 9;
-constexpr int FOURS_OF_THEM       = 11;
-constexpr int OPEN_THREES_OF_US   = 12;
-constexpr int OPEN_THREES_OF_THEM = 13;
 
 constexpr int OPEN_ONE = 7;  // the weakest line level any marking looks at
 
@@ -139,7 +134,7 @@ void MarkThreeDefence(Engine& e) {
     for (int level = 4; level <= OPEN_ONE; ++level)
         weight[level] = e.LevelWeight[level];
 
-    const int16_t* list = e.ThreatLists[OPEN_THREES_OF_THEM];
+    const int16_t* list = e.ThreatLists[OPP_OPEN_THREE];
     for (int i = 1; i <= list[0]; ++i) {
         for (int d = 0; d < DIRECTION_NB; ++d) {
             SupportLine line;
@@ -161,7 +156,7 @@ void MarkFourDefence(Engine& e, int32_t limit) {
     for (int level = 3; level <= OPEN_ONE; ++level)
         weight[level] = e.LevelWeight[level - 2] - e.LevelWeight[6];
 
-    const int16_t* list = e.ThreatLists[FOURS_OF_THEM];
+    const int16_t* list = e.ThreatLists[OPP_FOUR];
     for (int i = 1; i <= list[0]; ++i) {
         const int cell = list[i];
         if constexpr (Us == BLACK) {
@@ -187,7 +182,7 @@ void MarkThreeSupport(Engine& e) {
     for (int level = 4; level <= OPEN_ONE; ++level)
         weight[level] = 2 * e.LevelWeight[level];
 
-    const int16_t* list = e.ThreatLists[OPEN_THREES_OF_US];
+    const int16_t* list = e.ThreatLists[OWN_OPEN_THREE];
     for (int i = 1; i <= list[0]; ++i) {
         const int cell = list[i];
         AddToMark(e, cell, 1);
@@ -233,7 +228,7 @@ void MarkFourSupport(Engine& e, int32_t limit) {
     // A side that already holds a cell marked exactly 1 gets this weight on weak lines instead.
     const int32_t markedSideWeight = e.ThreatBonus - SUPPORT_DISCOUNT;
 
-    const int16_t* list = e.ThreatLists[FOURS_OF_US];
+    const int16_t* list = e.ThreatLists[OWN_FOUR];
     for (int i = 1; i <= list[0]; ++i) {
         const int cell = list[i];
         if (e.CandidateMark[cell] == 0)

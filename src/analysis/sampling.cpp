@@ -11,21 +11,11 @@
 #include "analysis/analysis_frame.h"
 #include "analysis/cell_masks.h"
 #include "analysis/markings.h"
+#include "analysis/threat_lists.h"
 
 namespace pentad {
 
 namespace {
-
-// The threat lists the sampling reads (numbered relative to the side to move).
-constexpr int DOUBLE_OPEN_THREES_OF_US   = 8;
-constexpr int FOURS_OF_US                = 9;
-constexpr int DOUBLE_OPEN_THREES_OF_THEM = 10;
-constexpr int FOURS_OF_THEM              = 11;
-constexpr int OPEN_THREES_OF_US          = 12;
-constexpr int THREE_OPEN_TWOS_OF_US      = 15;
-constexpr int TWO_OPEN_TWOS_OF_US        = 16;
-constexpr int THREE_OPEN_TWOS_OF_THEM    = 18;
-constexpr int TWO_OPEN_TWOS_OF_THEM      = 19;
 
 // The widening runs only below this many scanned cells, and its cycle bound is (51 - count) / 4.
 constexpr int WIDENING_LIMIT = 47;
@@ -135,7 +125,7 @@ void SampleCandidates(Engine& e) {
         WidenScan<Us>(e);
 
     // Step 2. Marking: own fours, open threes and double open threes are candidates first.
-    for (const int list : {FOURS_OF_US, OPEN_THREES_OF_US, DOUBLE_OPEN_THREES_OF_US})
+    for (const int list : {OWN_FOUR, OWN_OPEN_THREE, OWN_DOUBLE_THREE})
         for (int i = 1; i <= e.ThreatLists[list][0]; ++i)
             if (e.CandidateMark[e.ThreatLists[list][i]] == 0)
                 e.CandidateMark[e.ThreatLists[list][i]] = 1;
@@ -185,12 +175,11 @@ void TopFourSample(Engine& e) {
         }
 
     // Step 2. List terms and the four counts.
-    const int32_t listTerm =
-        100 * (count(DOUBLE_OPEN_THREES_OF_US) - count(DOUBLE_OPEN_THREES_OF_THEM))
-        + 10 * (count(THREE_OPEN_TWOS_OF_US) - count(THREE_OPEN_TWOS_OF_THEM))
-        + 5 * (count(TWO_OPEN_TWOS_OF_US) - count(TWO_OPEN_TWOS_OF_THEM));
-    int32_t own  = -e.FourCountWeight * count(FOURS_OF_US);
-    int32_t them = -e.FourCountWeight * count(FOURS_OF_THEM);
+    const int32_t listTerm = 100 * (count(OWN_DOUBLE_THREE) - count(OPP_DOUBLE_THREE))
+                           + 10 * (count(OWN_THREE_OPEN_TWO) - count(OPP_THREE_OPEN_TWO))
+                           + 5 * (count(OWN_TWO_OPEN_TWOS) - count(OPP_TWO_OPEN_TWOS));
+    int32_t own  = -e.FourCountWeight * count(OWN_FOUR);
+    int32_t them = -e.FourCountWeight * count(OPP_FOUR);
 
     // Step 3. The best marked cells, at most SamplingCap of them, best first: the order in which
     // repeated PickTopFour passes would take them (a taken cell drops to 0, the others keep

@@ -10,6 +10,7 @@
 
 #include "analysis/analyse.h"
 #include "analysis/analysis_frame.h"
+#include "analysis/threat_lists.h"
 #include "board/random.h"
 #include "board/stones.h"
 #include "patterns/cell_summary.h"
@@ -20,9 +21,8 @@ namespace pentad {
 
 namespace {
 
-constexpr int OPPONENT_FIVE_LIST = 1;   // five points of the colour that played into the node
-constexpr int WIDE_NODE          = 19;  // more candidates than this make a node wide
-constexpr int MAX_EXTENSIONS     = 2;   // threat re-searches nested at most this deep
+constexpr int WIDE_NODE      = 19;  // more candidates than this make a node wide
+constexpr int MAX_EXTENSIONS = 2;   // threat re-searches nested at most this deep
 
 // The key of the position after `mover` plays `cell`, without putting the stone down.
 uint64_t KeyAfter(const Engine& e, CellIndex cell, int32_t mover) {
@@ -145,7 +145,7 @@ int32_t SearchNode(Engine& e,
     candidates[0] = int16_t(n);
     if (n > WIDE_NODE)
         wideCounts[side] = uint16_t(wideCounts[side] + 1);
-    const bool facedFour = e.ThreatLists[OPPONENT_FIVE_LIST][0] > 0;
+    const bool facedFour = e.ThreatLists[OPP_FIVE][0] > 0;
     if (facedFour)
         pathCounters[mover] = uint16_t(pathCounters[mover] + 1);
     *fourReport = facedFour;
