@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -103,7 +102,6 @@ int main(int argc, char** argv) {
         e->MatchTimeLeft  = 2'000'000'000;
         e->Table          = table;
         Progress progress{&clock, quick, 0, Clock_::now(), {}};
-        progress.start = Clock_::now();
         IterativeDeepening(*e, &Observe, &progress);
         const double ms =
             std::chrono::duration<double, std::milli>(Clock_::now() - progress.start).count();
