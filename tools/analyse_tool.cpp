@@ -147,7 +147,7 @@ const char* ColourName(Colour c) { return c == BLACK ? "Black (X)" : "White (O)"
 void AnalyseRoot(Engine& e, RootNode& root, int32_t budget) {
     const Colour side = SideToMove(e);
     e.Deadline        = std::numeric_limits<int32_t>::max();
-    e.SamplingCap     = e.MoveNumber > 11 ? 24 : 16;
+    e.SamplingCap     = SamplingCapFor(e.MoveNumber);
 
     AnalysisRequest& req = e.Request;
     req.Side             = side;

@@ -21,7 +21,7 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
 
     // 2.-4.
     const int32_t side = 2 - e.MoveNumber % 2;  // Black when MoveNumber is odd
-    e.SamplingCap      = e.MoveNumber > 11 ? 24 : 16;
+    e.SamplingCap      = SamplingCapFor(e.MoveNumber);
     AllocateTime(e);
 
     // 5.

@@ -14,6 +14,9 @@ constexpr int32_t FIRST_DEPTH_LIMIT = 15;
 constexpr int32_t LAST_BUDGET       = 1'500'000;  // a larger budget ends the deepening
 constexpr int32_t EARLY_GAME_MOVES  = 9;          // up to this move, 3,125,000 becomes LAST_BUDGET
 
+// At most how many marked cells a sampled leaf adds up: more from move 12 on.
+constexpr int32_t SamplingCapFor(int32_t moveNumber) { return moveNumber > 11 ? 24 : 16; }
+
 // Called after every iteration with that iteration's budget and depth limit and the engine's
 // clock (RunClock) at its end; tools print the iterations with it.
 using IterationObserver = void (*)(
