@@ -9,8 +9,7 @@
 
 #include "analysis/analysis_frame.h"
 #include "analysis/sampling.h"
-#include "board/random.h"
-#include "driver/engine_setup.h"
+#include "bench_position.h"
 
 namespace pentad {
 namespace {
@@ -57,26 +56,19 @@ const char* const EarlyGame[] = {
 // An engine after the scan of the side to move, with everything the sampling changes saved so
 // that each iteration starts from the same state.
 struct SampledNode {
-    std::unique_ptr<Engine> e = std::make_unique<Engine>();
+    std::unique_ptr<Engine> e;
     int16_t                 candidates[CANDIDATE_CAPACITY];
     uint16_t                counters[3];
     int16_t                 listCounts[THREAT_LIST_NB];
     int32_t                 scanned;
+    int16_t                 marks[CELL_NB + 1];
 
     template<Colour Us, size_t N>
     bool Prepare(const char* const (&rows)[N]) {
-        Engine& x = *e;
-        SetRandomSeed(x, 1);
-        if (!StartEngine(x))
+        e = bench::EngineFromRows(rows);
+        if (!e)
             return false;
-        std::memset(x.BoardText, '-', sizeof x.BoardText);
-        int y = 0;
-        for (const char* row : rows) {
-            for (int col = 0; row[col]; ++col)
-                x.BoardText[y * 20 + col] = row[col] == 'x' ? 'X' : row[col] == 'o' ? 'O' : '-';
-            ++y;
-        }
-        PlaceBoardText(x);
+        Engine& x     = *e;
         x.Request     = AnalysisRequest{Us, 5, 3, candidates, counters, 0};
         x.SamplingCap = 24;
         StartAnalysis<Us>(x);
@@ -87,6 +79,25 @@ struct SampledNode {
         scanned = x.ScannedCells[0];
         return true;
     }
+
+    // Prepare, or mark the benchmark as skipped when the position cannot be set up.
+    template<Colour Us, size_t N>
+    bool PrepareOrSkip(benchmark::State& state, const char* const (&rows)[N]) {
+        if (Prepare<Us>(rows))
+            return true;
+        state.SkipWithError("position not ready");
+        return false;
+    }
+
+    // Runs the candidate sampling once and keeps the marks it leaves, for RestoreMarks.
+    template<Colour Us>
+    void SampleAndKeepMarks() {
+        Restore();
+        SampleCandidates<Us>(*e);
+        std::memcpy(marks, e->CandidateMark, sizeof marks);
+    }
+
+    void RestoreMarks() { std::memcpy(e->CandidateMark, marks, sizeof marks); }
 
     // The state the analysis hands to the sampling: the scan's lists, no marks.
     void Restore() {
@@ -103,10 +114,8 @@ struct SampledNode {
 template<Colour Us, const auto& Rows>
 void SampledLeafOf(benchmark::State& state) {
     SampledNode node;
-    if (!node.Prepare<Us>(Rows)) {
-        state.SkipWithError("position not ready");
+    if (!node.PrepareOrSkip<Us>(state, Rows))
         return;
-    }
     for (auto _ : state) {
         node.Restore();
         SampleCandidates<Us>(*node.e);
@@ -127,10 +136,8 @@ void SampledLeafEarly(benchmark::State& state) { SampledLeafOf<BLACK, EarlyGame>
 template<Colour Us>
 void CandidateSampling(benchmark::State& state) {
     SampledNode node;
-    if (!node.Prepare<Us>(QuietMidGame)) {
-        state.SkipWithError("position not ready");
+    if (!node.PrepareOrSkip<Us>(state, QuietMidGame))
         return;
-    }
     for (auto _ : state) {
         node.Restore();
         SampleCandidates<Us>(*node.e);
@@ -141,16 +148,11 @@ void CandidateSampling(benchmark::State& state) {
 template<Colour Us>
 void TopFourValuation(benchmark::State& state) {
     SampledNode node;
-    if (!node.Prepare<Us>(QuietMidGame)) {
-        state.SkipWithError("position not ready");
+    if (!node.PrepareOrSkip<Us>(state, QuietMidGame))
         return;
-    }
-    node.Restore();
-    SampleCandidates<Us>(*node.e);
-    int16_t marks[CELL_NB + 1];
-    std::memcpy(marks, node.e->CandidateMark, sizeof marks);
+    node.SampleAndKeepMarks<Us>();
     for (auto _ : state) {
-        std::memcpy(node.e->CandidateMark, marks, sizeof marks);
+        node.RestoreMarks();
         TopFourSample<Us>(*node.e);
         benchmark::DoNotOptimize(node.e->NodeValue);
     }
@@ -158,10 +160,8 @@ void TopFourValuation(benchmark::State& state) {
 
 void PickerPass(benchmark::State& state) {
     SampledNode node;
-    if (!node.Prepare<BLACK>(QuietMidGame)) {
-        state.SkipWithError("position not ready");
+    if (!node.PrepareOrSkip<BLACK>(state, QuietMidGame))
         return;
-    }
     for (auto _ : state) {
         PickTopFour(*node.e, node.e->CellScoreBlack);
         benchmark::DoNotOptimize(node.e->TopFourCells);
@@ -172,10 +172,8 @@ void PickerPass(benchmark::State& state) {
 template<Colour Us>
 void ClassificationScan(benchmark::State& state) {
     SampledNode node;
-    if (!node.Prepare<Us>(QuietMidGame)) {
-        state.SkipWithError("position not ready");
+    if (!node.PrepareOrSkip<Us>(state, QuietMidGame))
         return;
-    }
     for (auto _ : state) {
         StartAnalysis<Us>(*node.e);
         benchmark::DoNotOptimize(ScanCells<Us>(*node.e));
@@ -186,16 +184,11 @@ void ClassificationScan(benchmark::State& state) {
 template<Colour Us>
 void Collection(benchmark::State& state) {
     SampledNode node;
-    if (!node.Prepare<Us>(QuietMidGame)) {
-        state.SkipWithError("position not ready");
+    if (!node.PrepareOrSkip<Us>(state, QuietMidGame))
         return;
-    }
-    node.Restore();
-    SampleCandidates<Us>(*node.e);
-    int16_t marks[CELL_NB + 1];
-    std::memcpy(marks, node.e->CandidateMark, sizeof marks);
+    node.SampleAndKeepMarks<Us>();
     for (auto _ : state) {
-        std::memcpy(node.e->CandidateMark, marks, sizeof marks);
+        node.RestoreMarks();
         node.candidates[0] = 0;
         CollectCandidates<Us>(*node.e);
         benchmark::DoNotOptimize(node.candidates);

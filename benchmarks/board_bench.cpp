@@ -2,12 +2,10 @@
 // trial pair, and one profile recomputation.
 
 #include <benchmark/benchmark.h>
-#include <cstring>
 #include <memory>
 
-#include "board/random.h"
+#include "bench_position.h"
 #include "board/stones.h"
-#include "driver/engine_setup.h"
 #include "patterns/cell_summary.h"
 
 namespace pentad {
@@ -32,22 +30,6 @@ const char* const MidGame[] = {
 
 // clang-format on
 
-std::unique_ptr<Engine> MidGameEngine() {
-    auto e = std::make_unique<Engine>();
-    SetRandomSeed(*e, 1);
-    if (!StartEngine(*e))
-        return nullptr;
-    std::memset(e->BoardText, '-', sizeof e->BoardText);
-    int y = 0;
-    for (const char* row : MidGame) {
-        for (int x = 0; row[x]; ++x)
-            e->BoardText[y * 20 + x] = row[x] == 'x' ? 'X' : row[x] == 'o' ? 'O' : '-';
-        ++y;
-    }
-    PlaceBoardText(*e);
-    return e;
-}
-
 // The empty cells of the busy area, where the search makes its moves.
 int BusyCells(const Engine& e, CellIndex (&cells)[64]) {
     int n = 0;
@@ -59,7 +41,7 @@ int BusyCells(const Engine& e, CellIndex (&cells)[64]) {
 }
 
 void PlaceAndRemove(benchmark::State& state) {
-    auto e = MidGameEngine();
+    auto e = bench::EngineFromRows(MidGame);
     if (!e)
         return state.SkipWithError("pattern tables missing");
     CellIndex cells[64];
@@ -77,7 +59,7 @@ void PlaceAndRemove(benchmark::State& state) {
 BENCHMARK(PlaceAndRemove);
 
 void TrialPair(benchmark::State& state) {
-    auto e = MidGameEngine();
+    auto e = bench::EngineFromRows(MidGame);
     if (!e)
         return state.SkipWithError("pattern tables missing");
     CellIndex cells[64];
@@ -97,7 +79,7 @@ void TrialPair(benchmark::State& state) {
 BENCHMARK(TrialPair);
 
 void ProfileRecompute(benchmark::State& state) {
-    auto e = MidGameEngine();
+    auto e = bench::EngineFromRows(MidGame);
     if (!e)
         return state.SkipWithError("pattern tables missing");
     CellIndex cells[64];

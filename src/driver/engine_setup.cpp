@@ -40,6 +40,18 @@ void PlaceBoardText(Engine& e) {
     }
 }
 
+void DrawBoardText(char* boardText, const char* const* rows, size_t rowCount) {
+    for (int cell = 0; cell < CELL_NB; ++cell)
+        boardText[cell] = '-';
+    for (size_t y = 0; y < rowCount && y < size_t(BOARD_SIZE); ++y)
+        for (int x = 0; x < BOARD_SIZE && rows[y][x]; ++x) {
+            const char ch                = rows[y][x];
+            boardText[CellOf(x, int(y))] = ch == 'x' || ch == 'X' ? 'X'
+                                         : ch == 'o' || ch == 'O' ? 'O'
+                                                                  : '-';
+        }
+}
+
 void ExchangeColours(char* boardText) {
     for (int cell = 0; cell < CELL_NB; ++cell) {
         if (boardText[cell] == 'X')

@@ -1,6 +1,8 @@
 #pragma once
 // Start-up of an engine and loading of a position, shared by the turn driver, tools and tests.
 
+#include <cstddef>
+
 #include "board/engine.h"
 
 namespace pentad {
@@ -13,6 +15,10 @@ bool StartEngine(Engine& e);
 // Places every stone of BoardText ("X" Black, "O" White) in increasing cell order and records
 // them in MoveList; MoveNumber becomes the number of stones + 1.
 void PlaceBoardText(Engine& e);
+
+// Fills BoardText from drawn rows, top row first: 'x'/'X' Black, 'o'/'O' White, anything else
+// empty; short and missing rows are empty. For tools, benchmarks and tests.
+void DrawBoardText(char* boardText, const char* const* rows, size_t rowCount);
 
 // Exchanges X and O in BoardText.
 void ExchangeColours(char* boardText);

@@ -29,12 +29,7 @@ std::unique_ptr<Engine> Position(const Rows& rows, bool exchanged) {
     auto e = test::StartedEngine();
     if (!e)
         return e;
-    std::memset(e->BoardText, '-', sizeof e->BoardText);
-    for (size_t y = 0; y < rows.size() && y < size_t(BOARD_SIZE); ++y)
-        for (int x = 0; x < BOARD_SIZE && rows[y][x]; ++x) {
-            const char ch                    = rows[y][x];
-            e->BoardText[y * BOARD_SIZE + x] = ch == 'x' ? 'X' : ch == 'o' ? 'O' : '-';
-        }
+    DrawBoardText(e->BoardText, rows.data(), rows.size());
     if (exchanged)
         ExchangeColours(e->BoardText);
     PlaceBoardText(*e);

@@ -2,8 +2,6 @@
 
 #include "support/test_position.h"
 
-#include <cstring>
-
 #include "board/random.h"
 #include "driver/engine_setup.h"
 
@@ -21,17 +19,7 @@ std::unique_ptr<Engine> EngineWithRows(std::initializer_list<const char*> rows, 
     auto e = StartedEngine(seed);
     if (!e)
         return e;
-    std::memset(e->BoardText, '-', sizeof e->BoardText);
-    int y = 0;
-    for (const char* row : rows) {
-        for (int x = 0; x < BOARD_SIZE && row[x]; ++x) {
-            const char ch                    = row[x];
-            e->BoardText[y * BOARD_SIZE + x] = ch == 'x' || ch == 'X' ? 'X'
-                                             : ch == 'o' || ch == 'O' ? 'O'
-                                                                      : '-';
-        }
-        ++y;
-    }
+    DrawBoardText(e->BoardText, rows.begin(), rows.size());
     PlaceBoardText(*e);
     return e;
 }
