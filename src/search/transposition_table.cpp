@@ -14,8 +14,6 @@ namespace pentad {
 
 namespace {
 
-uint32_t HomeIndex(uint64_t key) { return uint32_t(key) & uint32_t(TranspositionTable::IndexMask); }
-
 uint32_t LockOf(uint64_t key) { return uint32_t(key >> 32); }
 
 // Probes land anywhere in the 100 MB: with 4 KB pages nearly each one also misses the TLB. Asking
@@ -33,15 +31,31 @@ void AdviseHugePages([[maybe_unused]] void* block, [[maybe_unused]] size_t bytes
 
 }  // namespace
 
-TranspositionTable* TranspositionTable::Create() {
+size_t TranspositionTable::EntryBytes(int32_t indexBits) {
+    return ((size_t(1) << indexBits) + RUN_LENGTH - 1) * sizeof(TTEntry);
+}
+
+int32_t TranspositionTable::IndexBitsWithin(size_t bytes) {
+    int32_t bits = FULL_INDEX_BITS;
+    while (bits >= MIN_INDEX_BITS && EntryBytes(bits) > bytes)
+        --bits;
+    return bits;
+}
+
+TranspositionTable* TranspositionTable::Create(int32_t indexBits) {
+    if (indexBits < MIN_INDEX_BITS || indexBits > FULL_INDEX_BITS)
+        return nullptr;
+    const int32_t count = (1 << indexBits) + RUN_LENGTH - 1;
     // calloc: the system hands the pages out zeroed, and a zeroed entry reads as empty, so a new
     // table needs no clearing pass over its 100 MB.
-    auto* entries = static_cast<TTEntry*>(std::calloc(size_t(EntryCount), sizeof(TTEntry)));
+    auto* entries = static_cast<TTEntry*>(std::calloc(size_t(count), sizeof(TTEntry)));
     if (!entries)
         return nullptr;
-    AdviseHugePages(entries, size_t(EntryCount) * sizeof(TTEntry));
-    auto* table    = new TranspositionTable();
-    table->Entries = entries;
+    AdviseHugePages(entries, EntryBytes(indexBits));
+    auto* table       = new TranspositionTable();
+    table->Entries    = entries;
+    table->EntryCount = count;
+    table->IndexMask  = (1 << indexBits) - 1;
     return table;
 }
 
@@ -56,10 +70,10 @@ void TranspositionTable::Clear() {
 }
 
 const TTEntry* TranspositionTable::Probe(uint64_t key) const {
-    const uint32_t home = HomeIndex(key);
+    const uint32_t home = uint32_t(key) & uint32_t(IndexMask);
     const uint32_t lock = LockOf(key);
-    // The 7 entries beyond 2^23 keep every run of 8 inside the array: nothing wraps.
-    for (uint32_t k = 0; k < 8; ++k) {
+    // The 7 entries beyond the last home index keep every run of 8 inside the array: nothing wraps.
+    for (uint32_t k = 0; k < uint32_t(RUN_LENGTH); ++k) {
         const TTEntry& entry = Entries[home + k];
         if (entry.Depth == 0)
             return nullptr;
@@ -71,10 +85,10 @@ const TTEntry* TranspositionTable::Probe(uint64_t key) const {
 
 void TranspositionTable::Store(
     uint64_t key, int32_t depth, int32_t move, int32_t value, int32_t bound, int32_t iteration) {
-    const uint32_t home   = HomeIndex(key);
+    const uint32_t home   = uint32_t(key) & uint32_t(IndexMask);
     const uint32_t lock   = LockOf(key);
     TTEntry*       target = &Entries[home];  // replaced when the whole run is taken
-    for (uint32_t k = 0; k < 8; ++k) {
+    for (uint32_t k = 0; k < uint32_t(RUN_LENGTH); ++k) {
         TTEntry& entry = Entries[home + k];
         if (entry.Depth == 0 || entry.Lock == lock) {
             target = &entry;

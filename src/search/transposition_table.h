@@ -1,6 +1,8 @@
 #pragma once
 // The transposition table: 2^23 + 7 entries of 12 bytes, probed in runs of 8 from the home index.
+// Under a memory limit the same table comes with 2^k + 7 entries and the same probing rules.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pentad {
@@ -25,19 +27,28 @@ static_assert(sizeof(TTEntry) == 12);
 
 class TranspositionTable {
 public:
-    static constexpr int32_t EntryCount = (1 << 23) + 7;
-    static constexpr int32_t IndexMask  = (1 << 23) - 1;
+    static constexpr int32_t RUN_LENGTH      = 8;  // entries probed from a home index
+    static constexpr int32_t FULL_INDEX_BITS = 23;
+    static constexpr int32_t MIN_INDEX_BITS  = 10;
 
-    // Allocates the entries zeroed (a zeroed entry reads as empty). Returns null on failure.
-    static TranspositionTable* Create();
+    // Allocates 2^indexBits + 7 entries zeroed (a zeroed entry reads as empty), indexBits in
+    // MIN_INDEX_BITS..FULL_INDEX_BITS. Returns null on failure.
+    static TranspositionTable* Create(int32_t indexBits = FULL_INDEX_BITS);
     ~TranspositionTable();
+
+    // The bytes of the entry array of a table with 2^indexBits home indices.
+    static size_t EntryBytes(int32_t indexBits);
+    // The most index bits whose entry array fits into `bytes`; below MIN_INDEX_BITS when none does.
+    static int32_t IndexBitsWithin(size_t bytes);
 
     void           Clear();
     const TTEntry* Probe(uint64_t key) const;
     void           Store(
                   uint64_t key, int32_t depth, int32_t move, int32_t value, int32_t bound, int32_t iteration);
 
-    TTEntry* Entries = nullptr;
+    TTEntry* Entries    = nullptr;
+    int32_t  EntryCount = 0;  // 2^k + 7: every run of 8 from a home index lies inside the array
+    int32_t  IndexMask  = 0;  // 2^k - 1
 
 private:
     TranspositionTable() = default;

@@ -69,7 +69,7 @@ uint64_t KeyAfter(const Engine& e, CellIndex cell, int32_t mover) {
 // The deepest depth limit among the stored entries, 0 when none is stored.
 int StoredDepthLimit(const TranspositionTable& table) {
     int deepest = 0;
-    for (int32_t i = 0; i < TranspositionTable::EntryCount; ++i)
+    for (int32_t i = 0; i < table.EntryCount; ++i)
         deepest = std::max<int>(deepest, table.Entries[i].Depth);
     return deepest;
 }

@@ -2,6 +2,7 @@
 // clearing a used table.
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "search/search_setup.h"
 #include "search/transposition_table.h"
@@ -9,7 +10,7 @@
 namespace pentad {
 namespace {
 
-constexpr int32_t LAST_HOME = TranspositionTable::IndexMask;  // 2^23 - 1
+constexpr int32_t LAST_HOME = (1 << TranspositionTable::FULL_INDEX_BITS) - 1;
 
 // A key with the given home index and lock; the low half's bits above the mask are noise the
 // home index must ignore.
@@ -54,7 +55,7 @@ TEST(TranspositionTable, LastHomeIndexDoesNotWrap) {
         table.Store(Key(LAST_HOME, 500 + k), 15, 1, 1, EXACT, 1);
     for (uint32_t k = 0; k < 8; ++k)
         EXPECT_EQ(table.Probe(Key(LAST_HOME, 500 + k)), &table.Entries[LAST_HOME + k]);
-    EXPECT_EQ(LAST_HOME + 7, TranspositionTable::EntryCount - 1);
+    EXPECT_EQ(LAST_HOME + 7, table.EntryCount - 1);
     EXPECT_EQ(table.Entries[0].Depth, 0);  // nothing went to the start of the array
 }
 
@@ -82,6 +83,45 @@ TEST(TranspositionTable, ClearEmptiesAUsedTable) {
     EXPECT_EQ(cleared.Depth, 0);
     EXPECT_EQ(cleared.Move, -1);
     EXPECT_EQ(cleared.Bound, BOUND_NONE);
+}
+
+// A table made smaller for a memory limit keeps the probing rules on its own index width.
+TEST(TranspositionTable, SmallerTableKeepsTheRules) {
+    constexpr int32_t                   bits = TranspositionTable::MIN_INDEX_BITS;
+    std::unique_ptr<TranspositionTable> table(TranspositionTable::Create(bits));
+    ASSERT_TRUE(table);
+    const uint32_t lastHome = (1u << bits) - 1;
+    EXPECT_EQ(table->EntryCount, int32_t(lastHome) + 8);
+    // The key bits above the index width are ignored; the last run ends at the last entry.
+    for (uint32_t k = 0; k < 8; ++k)
+        table->Store(Key(lastHome, 500 + k), 15, 1, 1, EXACT, 1);
+    for (uint32_t k = 0; k < 8; ++k)
+        EXPECT_EQ(table->Probe(Key(lastHome, 500 + k)), &table->Entries[lastHome + k]);
+    EXPECT_EQ(table->Entries[0].Depth, 0);
+
+    EXPECT_EQ(TranspositionTable::Create(bits - 1), nullptr);
+    EXPECT_EQ(TranspositionTable::Create(TranspositionTable::FULL_INDEX_BITS + 1), nullptr);
+}
+
+TEST(TranspositionTable, IndexBitsWithinAMemoryLimit) {
+    const size_t full = TranspositionTable::EntryBytes(TranspositionTable::FULL_INDEX_BITS);
+    EXPECT_EQ(full, 100'663'380u);
+
+    struct Case {
+        size_t  bytes;
+        int32_t bits;
+    } cases[] = {
+        {full + 1, 23},
+        {full, 23},
+        {full - 1, 22},
+        {TranspositionTable::EntryBytes(12), 12},
+        {TranspositionTable::EntryBytes(12) - 1, 11},
+        {TranspositionTable::EntryBytes(10) - 1, 9},
+        {0, 9},
+    };
+
+    for (const Case& c : cases)
+        EXPECT_EQ(TranspositionTable::IndexBitsWithin(c.bytes), c.bits) << c.bytes;
 }
 
 }  // namespace
