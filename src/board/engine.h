@@ -74,6 +74,8 @@ struct Engine {
     int16_t  MoveList[CELL_NB + 1];  // [0] count; odd entries Black's stones, even White's
     int32_t  MoveNumber;             // stones on the board + 1; odd when Black is to move
     int32_t  MoveTimeLimit = 30;     // seconds per move
+    int32_t  MoveLimitMs   = -1;     // per-move limit where a manager gives milliseconds; -1: none
+    int32_t  MoveMarginMs  = 500;    // kept free of the per-move limit for start-up and the answer
     int32_t  MatchTimeLeft = 180;    // milliseconds; deliberately 180 until timeouts.dat is read
     uint32_t RandomSeed;
 

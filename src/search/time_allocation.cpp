@@ -40,7 +40,8 @@ void AllocateTime(Engine& e) {
     // K >= m + 1, so the divisor is at least 2.
     const int64_t divisor   = int64_t(ExpectedOwnMoves(m)) + 1 - m;
     const int64_t share     = e.MatchTimeLeft / divisor;  // truncates toward zero
-    const int64_t moveLimit = 1000 * int64_t(e.MoveTimeLimit) - 500;
+    const int64_t perMove   = e.MoveLimitMs >= 0 ? e.MoveLimitMs : 1000 * int64_t(e.MoveTimeLimit);
+    const int64_t moveLimit = perMove - e.MoveMarginMs;
     // Zero or negative limits give a deadline already passed: one iteration, cut short.
     e.Deadline = ClampToInt32(std::min(share, moveLimit));
 }

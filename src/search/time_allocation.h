@@ -13,7 +13,8 @@ constexpr int32_t EXPECTED_GAME_LENGTH = 50;  // mean number of moves of a game,
 // (its number of moves taken as Poisson distributed with mean EXPECTED_GAME_LENGTH / 2).
 int32_t ExpectedOwnMoves(int32_t movesMade);
 
-// Sets Deadline from MoveTimeLimit, MatchTimeLeft and the number of stones.
+// Sets Deadline from the per-move limit (MoveLimitMs, else MoveTimeLimit seconds) less
+// MoveMarginMs, MatchTimeLeft and the number of stones.
 void AllocateTime(Engine& e);
 
 }  // namespace pentad

@@ -78,5 +78,30 @@ TEST(TimeAllocation, DeadlineIsTheSmallerOfShareAndMoveLimit) {
     }
 }
 
+// A manager that gives the per-move limit in milliseconds sets it, and its margin, directly.
+TEST(TimeAllocation, MillisecondLimitAndItsMargin) {
+    struct Case {
+        int32_t stones, moveLimitMs, margin, matchTimeLeft, deadline;
+    };
+
+    constexpr int32_t MAX     = std::numeric_limits<int32_t>::max();
+    const Case        cases[] = {
+               {1, 1000, 500, 180000, 500},
+               {50, 5000, 500, 120000, 4500},  // the game share, 24000, passes the move limit
+               {50, 30000, 500, 120000, 24000}, {1, 200, 20, 180000, 180},
+               {1, 0, 0, MAX, 0},           // as fast as possible: the first iteration, cut short
+               {1, -1, 500, 180000, 6923},  // no millisecond limit: the 30 s of MoveTimeLimit
+    };
+    auto e = std::make_unique<Engine>();
+    for (const auto& c : cases) {
+        e->MoveList[0]   = int16_t(c.stones);
+        e->MoveLimitMs   = c.moveLimitMs;
+        e->MoveMarginMs  = c.margin;
+        e->MatchTimeLeft = c.matchTimeLeft;
+        AllocateTime(*e);
+        EXPECT_EQ(e->Deadline, c.deadline) << c.stones << " stones, " << c.moveLimitMs << " ms";
+    }
+}
+
 }  // namespace
 }  // namespace pentad

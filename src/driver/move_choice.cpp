@@ -1,0 +1,68 @@
+// The move choice of one turn: start-up, the stones, then the drawn first move or the search.
+
+#include "driver/move_choice.h"
+
+#include "board/random.h"
+#include "driver/engine_setup.h"
+#include "driver/opening_rules.h"
+
+namespace pentad {
+
+namespace {
+
+bool HasEmptyCell(const Engine& e) {
+    for (int cell = 0; cell < CELL_NB; ++cell)
+        if (e.Board[cell] == EMPTY)
+            return true;
+    return false;
+}
+
+struct Recorder {
+    SearchSummary*    summary;
+    IterationObserver observer;
+    void*             context;
+};
+
+void RecordIteration(Engine& e, void* context, int32_t budget, int32_t depth, int32_t elapsedMs) {
+    auto& recorder               = *static_cast<Recorder*>(context);
+    recorder.summary->iterations = e.Iteration;
+    recorder.summary->depthLimit = depth;
+    recorder.summary->score      = e.RootScore;
+    recorder.summary->positions  = e.NodesAnalysed;
+    recorder.summary->elapsedMs  = elapsedMs;
+    if (recorder.observer)
+        recorder.observer(e, recorder.context, budget, depth, elapsedMs);
+}
+
+}  // namespace
+
+MoveChoice ChooseMove(Engine& e, IterationObserver observer, void* context) {
+    MoveChoice choice;
+    if (!StartEngine(e))
+        return {ChoiceStatus::NO_PATTERN_TABLES, -1, {}};
+    PlaceBoardText(e);
+
+    if (e.MoveNumber == 1) {
+        const int column = NextRandom(e) % 6 + 7;  // the first draw gives the column
+        const int row    = NextRandom(e) % 6 + 7;
+        choice.move      = CellOf(column, row);
+        return choice;
+    }
+    if (!HasEmptyCell(e))
+        return {ChoiceStatus::BOARD_FULL, -1, {}};
+    if (!e.Table)
+        return {ChoiceStatus::NO_TABLE, -1, {}};
+    ApplyOpeningRules(e);
+    choice.summary.bookHit = e.BookHit != 0;
+    Recorder recorder{&choice.summary, observer, context};
+    IterativeDeepening(e, &RecordIteration, &recorder);
+    // Entry 1 is the move even when the line's length is 0 (a root move that ended its node at
+    // once); the search always answers an empty cell, checked here all the same.
+    if (e.BestLine[1] >= 0 && e.BestLine[1] < CELL_NB && e.Board[e.BestLine[1]] == EMPTY)
+        choice.move = e.BestLine[1];
+    else
+        choice.status = ChoiceStatus::NO_MOVE;
+    return choice;
+}
+
+}  // namespace pentad

@@ -1,0 +1,42 @@
+#pragma once
+// The move choice of one turn, shared by both protocols: from the position in BoardText to the cell
+// the engine plays.
+
+#include <cstdint>
+
+#include "board/engine.h"
+#include "search/iterative_deepening.h"
+
+namespace pentad {
+
+enum class ChoiceStatus {
+    OK,
+    NO_PATTERN_TABLES,  // the built-in tables are missing
+    BOARD_FULL,
+    NO_TABLE,  // a position with stones needs the transposition table
+    NO_MOVE,   // the search answered no empty cell (never expected)
+};
+
+// What the search did for the move, for the managers' messages. Zero for the drawn first move.
+struct SearchSummary {
+    int32_t  iterations = 0;
+    int32_t  depthLimit = 0;  // of the last iteration that ran
+    int32_t  score      = 0;  // of the chosen move, from the engine's point of view
+    uint64_t positions  = 0;  // positions analysed
+    int32_t  elapsedMs  = 0;  // on the engine's clock at the end of the last iteration
+    bool     bookHit    = false;
+};
+
+struct MoveChoice {
+    ChoiceStatus  status = ChoiceStatus::OK;
+    int           move   = -1;
+    SearchSummary summary;
+};
+
+// Starts the engine, places the stones of BoardText ("X" the first player's) and chooses the move:
+// on the empty board a random cell near the centre, otherwise the opening rules and the search
+// within the time the engine's limits give. The engine must be fresh with its seed set and its
+// time limits, Table and clock in place. The observer sees every iteration.
+MoveChoice ChooseMove(Engine& e, IterationObserver observer = nullptr, void* context = nullptr);
+
+}  // namespace pentad
