@@ -69,6 +69,11 @@ void TranspositionTable::Clear() {
     dirty = false;
 }
 
+void TranspositionTable::Prefault() {
+    dirty = true;
+    Clear();
+}
+
 const TTEntry* TranspositionTable::Probe(uint64_t key) const {
     const uint32_t home = uint32_t(key) & uint32_t(IndexMask);
     const uint32_t lock = LockOf(key);

@@ -41,7 +41,10 @@ public:
     // The most index bits whose entry array fits into `bytes`; below MIN_INDEX_BITS when none does.
     static int32_t IndexBitsWithin(size_t bytes);
 
-    void           Clear();
+    void Clear();
+    // Writes every entry once, so that no search pays for the first touch of a page; for a
+    // process that plays many moves with one table.
+    void           Prefault();
     const TTEntry* Probe(uint64_t key) const;
     void           Store(
                   uint64_t key, int32_t depth, int32_t move, int32_t value, int32_t bound, int32_t iteration);

@@ -1,0 +1,52 @@
+#pragma once
+// What a manager says about time, memory and rules: `key value` pairs in the pipe protocol's units,
+// sent as INFO commands or written into INFO.DAT beside the exchange files.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "board/engine.h"
+
+namespace pentad {
+
+constexpr int32_t UNLIMITED_TIME_LEFT = std::numeric_limits<int32_t>::max();
+
+struct ManagerSettings {
+    std::optional<int32_t>  timeoutTurn;   // ms per move; 0: as fast as possible
+    std::optional<int32_t>  timeoutMatch;  // ms per game; 0: no limit
+    std::optional<int32_t>  timeLeft;      // ms left in the game; UNLIMITED_TIME_LEFT: no limit
+    std::optional<uint64_t> maxMemory;     // bytes for the whole process; 0: no limit
+    std::optional<int64_t>  rule;          // bit mask: 1 exact five, 2 continuous, 4 renju
+};
+
+enum class InfoStatus {
+    APPLIED,
+    IGNORED,    // a key the engine has no use for
+    BAD_VALUE,  // a known key whose value is no number in its range; the setting is kept
+};
+
+// Takes one pair; keys are compared without regard to case.
+InfoStatus ApplyInfo(ManagerSettings& settings, std::string_view key, std::string_view value);
+
+// Splits "key value" at the first run of blanks and applies it.
+InfoStatus ApplyInfoLine(ManagerSettings& settings, std::string_view line);
+
+// Sets the engine's per-move limit (milliseconds, less marginMs) and the game time left from what
+// the settings hold; what they do not hold keeps the engine's values.
+void ApplyTimeSettings(Engine& e, const ManagerSettings& settings, int32_t marginMs);
+
+// What the process needs besides the transposition table's entries: code, engine state, buffers.
+constexpr uint64_t ENGINE_MEMORY_RESERVE = uint64_t(16) << 20;
+
+// The index bits of the transposition table under a memory limit: the full table when the limit
+// is 0, unsent or large enough; below TranspositionTable::MIN_INDEX_BITS when even the smallest
+// table does not fit.
+int32_t TableIndexBitsFor(const std::optional<uint64_t>& maxMemory);
+
+// The least memory limit the engine can play under.
+uint64_t LeastMemoryLimit();
+
+}  // namespace pentad

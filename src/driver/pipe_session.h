@@ -1,0 +1,82 @@
+#pragma once
+// The pipe protocol of today's tournament managers and GUIs: one command per line on standard
+// input, one answer per line on standard output, the whole game in one process.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "board/engine.h"
+#include "driver/command_reader.h"
+#include "driver/manager_settings.h"
+#include "search/clock.h"
+#include "search/transposition_table.h"
+
+namespace pentad {
+
+enum PipeStone : uint8_t {
+    NO_STONE       = 0,
+    OWN_STONE      = 1,
+    OPPONENT_STONE = 2,
+};
+
+struct PipeOptions {
+    // The seed of every move choice; by default the calendar time of the request, as in a turn.
+    std::optional<uint32_t> seed;
+    // Tests and fuzzing: a fixed deadline in milliseconds instead of the managers' time.
+    std::optional<int32_t> deadlineMs;
+    // Tests and fuzzing: the transposition table's index bits at most.
+    int32_t maxIndexBits = TranspositionTable::FULL_INDEX_BITS;
+};
+
+// The time kept free of the per-move limit: 500 ms for long limits, a tenth of short ones, never
+// below MIN_PIPE_MARGIN_MS.
+constexpr int32_t MIN_PIPE_MARGIN_MS = 20;
+int32_t           PipeMarginMs(int32_t timeoutTurn);
+
+class PipeSession {
+public:
+    PipeSession(const PipeOptions& options, std::FILE* out);
+    ~PipeSession();
+    PipeSession(const PipeSession&)            = delete;
+    PipeSession& operator=(const PipeSession&) = delete;
+
+    // Handles one command line; false once the session is over (END).
+    bool HandleLine(const CommandLine& line);
+
+    // The position as the manager sees it, a PipeStone per cell.
+    const uint8_t* Stones() const { return stones; }
+
+    const ManagerSettings& Settings() const { return settings; }
+
+    // The table of the last move choice (null before the first search).
+    const TranspositionTable* Table() const { return table.get(); }
+
+private:
+    void Answer(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void HandleBoardLine(std::string_view line, bool cut);
+    void HandleInfo(std::string_view rest);
+    // Chooses the engine's move in `position` (the opponent's move already in it) and answers it;
+    // the session's position becomes `position` with the move only when the choice succeeds.
+    void PlayEngineMove(const uint8_t* position);
+    bool PrepareTable(std::string& reason);
+    void StartGame();  // START, RECTSTART, RESTART
+    void Reset();
+
+    PipeOptions     options;
+    std::FILE*      out;
+    uint8_t         stones[CELL_NB];
+    ManagerSettings settings;
+    bool            inBoard = false;
+    uint8_t         boardStones[CELL_NB];
+    std::string     boardError;  // the first fault of the BOARD being read
+
+    std::unique_ptr<TranspositionTable> table;
+    bool                                tableNotice = false;  // a smaller table is to be told
+    std::unique_ptr<Engine>             engine;
+    StopwatchClock                      requestClock;  // restarts as each line arrives
+};
+
+}  // namespace pentad
