@@ -192,16 +192,17 @@ void Line(SvgText& out, const RunPicture& p, const PictureIteration* line) {
 }
 
 // One threat symbol centred at (x, y): a star for a five, a triangle for a four, a dot for a
-// three; filled in the colour whose threat it is.
-void ThreatSymbol(SvgText& out, ThreatKind kind, Colour colour, double x, double y) {
+// three; filled in the colour whose threat it is. `tag` goes into the element as it stands.
+void ThreatSymbol(
+    SvgText& out, const char* tag, ThreatKind kind, Colour colour, double x, double y) {
     const char* paint = colour == BLACK ? "fill=\"#111\" stroke=\"#fff\" stroke-width=\"0.6\""
                                         : "fill=\"#fff\" stroke=\"#111\" stroke-width=\"1\"";
     if (kind == ThreatKind::THREE) {
-        out("<circle class=\"threat\" cx=\"%g\" cy=\"%g\" r=\"3.6\" %s/>", x, y, paint);
+        out("<circle%s cx=\"%g\" cy=\"%g\" r=\"3.6\" %s/>", tag, x, y, paint);
     } else if (kind == ThreatKind::FOUR) {
-        out("<path class=\"threat\" d=\"M%g %gl5.5 9h-11z\" %s/>", x, y - 5.5, paint);
+        out("<path%s d=\"M%g %gl5.5 9h-11z\" %s/>", tag, x, y - 5.5, paint);
     } else if (kind == ThreatKind::FIVE) {
-        out("<path class=\"threat\" d=\"M%g %g", x, y - 6.5);
+        out("<path%s d=\"M%g %g", tag, x, y - 6.5);
         for (int i = 1; i < 10; ++i) {
             const double angle = i * M_PI / 5, r = i % 2 ? 2.8 : 6.5;
             out("L%.2f %.2f", x + r * std::sin(angle), y - r * std::cos(angle));
@@ -216,10 +217,14 @@ void ThreatMarks(SvgText& out, const RunPicture& p) {
         return;
     for (int cell = 0; cell < CELL_NB; ++cell)
         for (Colour colour : {BLACK, WHITE})
-            if (p.threats[colour][cell] != ThreatKind::NONE)
-                ThreatSymbol(out, p.threats[colour][cell], colour,
+            if (p.threats[colour][cell] != ThreatKind::NONE) {
+                char tag[64];
+                std::snprintf(tag, sizeof tag, " class=\"threat %s\" data-cell=\"%d,%d\"",
+                    colour == BLACK ? "black" : "white", XOf(cell), YOf(cell));
+                ThreatSymbol(out, tag, p.threats[colour][cell], colour,
                     colour == BLACK ? Left(cell) + MARK_OFFSET : Left(cell) + CELL - MARK_OFFSET,
                     Top(cell) + MARK_OFFSET);
+            }
     out("\n");
 }
 
@@ -273,8 +278,8 @@ int ThreatLegend(SvgText& out, const RunPicture& p, int y) {
 
     for (const auto& row : ROWS) {
         y += ROW;
-        ThreatSymbol(out, row.kind, BLACK, PANEL_LEFT + 6, y - 4);
-        ThreatSymbol(out, row.kind, WHITE, PANEL_LEFT + 20, y - 4);
+        ThreatSymbol(out, "", row.kind, BLACK, PANEL_LEFT + 6, y - 4);
+        ThreatSymbol(out, "", row.kind, WHITE, PANEL_LEFT + 20, y - 4);
         Note(out, PANEL_LEFT + 34, y, row.text);
     }
     Note(out, PANEL_LEFT, y + ROW, "Black's in a cell's left corner, White's in the right");
