@@ -1,31 +1,16 @@
-// The picture of one pentad-analyse run: the geometry of board and side panel, and the SVG text.
+// The picture of one pentad-analyse run: the document, the board and what stands on it.
 
 #include "svg_picture.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
+
+#include "svg_drawing.h"
 
 namespace pentad {
 
 namespace {
-
-// Board on the left with the coordinates above and to the left, the panel of legends and the
-// iteration table on the right; every length is in pixels of the declared size.
-constexpr int CELL        = 30;
-constexpr int BOARD_LEFT  = 40;
-constexpr int BOARD_TOP   = 86;
-constexpr int BOARD_PX    = CELL * BOARD_SIZE;
-constexpr int PANEL_LEFT  = BOARD_LEFT + BOARD_PX + 34;
-constexpr int PANEL_WIDTH = 330;
-constexpr int WIDTH       = PANEL_LEFT + PANEL_WIDTH;
-constexpr int HEIGHT      = BOARD_TOP + BOARD_PX + 24;
-constexpr int ROW         = 19;  // line pitch of the panel
-
-constexpr double STONE_RADIUS = CELL * 0.43;
-constexpr double LINE_RADIUS  = CELL * 0.36;  // leaves the shade and the rank visible around
-constexpr double MARK_OFFSET  = 7;  // threat marks sit in the top corners, clear of the label
 
 // The candidate shade runs through these colours from the lowest ordering score to the highest.
 struct Rgb {
@@ -36,21 +21,6 @@ constexpr Rgb SCALE[] = {{255, 247, 188}, {254, 176, 70}, {222, 45, 38}, {140, 1
 
 constexpr int SCALE_STOPS = sizeof SCALE / sizeof SCALE[0];
 
-// printf-style appending to the document.
-class SvgText {
-public:
-    [[gnu::format(printf, 2, 3)]] void operator()(const char* format, ...) {
-        char    buffer[512];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-        va_end(args);
-        text += buffer;
-    }
-
-    std::string text;
-};
-
 int Left(int cell) { return BOARD_LEFT + XOf(cell) * CELL; }
 
 int Top(int cell) { return BOARD_TOP + YOf(cell) * CELL; }
@@ -60,18 +30,6 @@ double CentreX(int cell) { return Left(cell) + CELL / 2.0; }
 double CentreY(int cell) { return Top(cell) + CELL / 2.0; }
 
 const char* ColourName(Colour c) { return c == BLACK ? "Black (X)" : "White (O)"; }
-
-// t from 0 (lowest score) to 1 (highest), as "#rrggbb".
-std::string ScaleColour(double t) {
-    const double scaled = std::clamp(t, 0.0, 1.0) * (SCALE_STOPS - 1);
-    const int    i      = std::min(int(scaled), SCALE_STOPS - 2);
-    const double f      = scaled - i;
-    auto         mix    = [&](double a, double b) { return int(std::lround(a + (b - a) * f)); };
-    char         hex[8];
-    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", mix(SCALE[i].r, SCALE[i + 1].r),
-        mix(SCALE[i].g, SCALE[i + 1].g), mix(SCALE[i].b, SCALE[i + 1].b));
-    return hex;
-}
 
 // Dark text stays readable on the light half of the scale, white text on the dark half.
 const char* LabelColour(double t) { return t > 0.5 ? "#ffffff" : "#222222"; }
@@ -140,10 +98,8 @@ void Stones(SvgText& out, const RunPicture& p) {
 double ScalePosition(const RunPicture& p, const PictureCandidate& c) {
     if (!p.scored)
         return 1.0;
-    const auto [low, high] = std::minmax_element(p.candidates.begin(), p.candidates.end(),
-        [](const auto& a, const auto& b) { return a.score < b.score; });
-    return high->score == low->score ? 1.0
-                                     : double(c.score - low->score) / (high->score - low->score);
+    const auto [low, high] = ScoreRange(p);
+    return high == low ? 1.0 : double(c.score - low) / (high - low);
 }
 
 bool OnLine(const PictureIteration* line, int cell) {
@@ -191,8 +147,42 @@ void Line(SvgText& out, const RunPicture& p, const PictureIteration* line) {
     }
 }
 
-// One threat symbol centred at (x, y): a star for a five, a triangle for a four, a dot for a
-// three; filled in the colour whose threat it is. `tag` goes into the element as it stands.
+// Black's marks in the top-left corner of a cell, White's in the top-right.
+void ThreatMarks(SvgText& out, const RunPicture& p) {
+    if (!p.threatsKnown)
+        return;
+    for (int cell = 0; cell < CELL_NB; ++cell)
+        for (Colour colour : {BLACK, WHITE})
+            if (p.threats[colour][cell] != ThreatKind::NONE) {
+                char tag[64];
+                std::snprintf(tag, sizeof tag, " class=\"threat %s\" data-cell=\"%d,%d\"",
+                    colour == BLACK ? "black" : "white", XOf(cell), YOf(cell));
+                ThreatSymbol(out, tag, p.threats[colour][cell], colour,
+                    colour == BLACK ? Left(cell) + MARK_OFFSET : Left(cell) + CELL - MARK_OFFSET,
+                    Top(cell) + MARK_OFFSET);
+            }
+    out("\n");
+}
+
+}  // namespace
+
+std::string ScaleColour(double t) {
+    const double scaled = std::clamp(t, 0.0, 1.0) * (SCALE_STOPS - 1);
+    const int    i      = std::min(int(scaled), SCALE_STOPS - 2);
+    const double f      = scaled - i;
+    auto         mix    = [&](double a, double b) { return int(std::lround(a + (b - a) * f)); };
+    char         hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", mix(SCALE[i].r, SCALE[i + 1].r),
+        mix(SCALE[i].g, SCALE[i + 1].g), mix(SCALE[i].b, SCALE[i + 1].b));
+    return hex;
+}
+
+std::pair<unsigned, unsigned> ScoreRange(const RunPicture& p) {
+    const auto [low, high] = std::minmax_element(p.candidates.begin(), p.candidates.end(),
+        [](const auto& a, const auto& b) { return a.score < b.score; });
+    return {low->score, high->score};
+}
+
 void ThreatSymbol(
     SvgText& out, const char* tag, ThreatKind kind, Colour colour, double x, double y) {
     const char* paint = colour == BLACK ? "fill=\"#111\" stroke=\"#fff\" stroke-width=\"0.6\""
@@ -211,118 +201,6 @@ void ThreatSymbol(
     }
 }
 
-// Black's marks in the top-left corner of a cell, White's in the top-right.
-void ThreatMarks(SvgText& out, const RunPicture& p) {
-    if (!p.threatsKnown)
-        return;
-    for (int cell = 0; cell < CELL_NB; ++cell)
-        for (Colour colour : {BLACK, WHITE})
-            if (p.threats[colour][cell] != ThreatKind::NONE) {
-                char tag[64];
-                std::snprintf(tag, sizeof tag, " class=\"threat %s\" data-cell=\"%d,%d\"",
-                    colour == BLACK ? "black" : "white", XOf(cell), YOf(cell));
-                ThreatSymbol(out, tag, p.threats[colour][cell], colour,
-                    colour == BLACK ? Left(cell) + MARK_OFFSET : Left(cell) + CELL - MARK_OFFSET,
-                    Top(cell) + MARK_OFFSET);
-            }
-    out("\n");
-}
-
-void Heading(SvgText& out, int y, const char* text) {
-    out("<text x=\"%d\" y=\"%d\" font-size=\"15\" font-weight=\"bold\" fill=\"#222\">%s</text>\n",
-        PANEL_LEFT, y, text);
-}
-
-void Note(SvgText& out, int x, int y, const char* text) {
-    out("<text x=\"%d\" y=\"%d\" font-size=\"12\" fill=\"#444\">%s</text>\n", x, y, text);
-}
-
-int ScaleLegend(SvgText& out, const RunPicture& p, int y) {
-    Heading(out, y, "Root candidates");
-    const bool range = p.scored && !p.candidates.empty();
-    y += 10;
-    out("<rect x=\"%d\" y=\"%d\" width=\"220\" height=\"14\" fill=\"url(#scale)\" stroke=\"#999\" "
-        "stroke-width=\"0.5\"/>\n",
-        PANEL_LEFT, y);
-    if (range) {
-        const auto [low, high] = std::minmax_element(p.candidates.begin(), p.candidates.end(),
-            [](const auto& a, const auto& b) { return a.score < b.score; });
-        out("<text x=\"%d\" y=\"%d\" font-size=\"12\" fill=\"#444\">%u</text>", PANEL_LEFT, y + 28,
-            unsigned(low->score));
-        out("<text x=\"%d\" y=\"%d\" font-size=\"12\" fill=\"#444\" "
-            "text-anchor=\"end\">%u</text>\n",
-            PANEL_LEFT + 220, y + 28, unsigned(high->score));
-    }
-    y += 28 + ROW;
-    Note(out, PANEL_LEFT, y, range ? "shade: ordering score, low to high" : "no ordering scores");
-    char text[96];
-    std::snprintf(
-        text, sizeof text, "number: rank, %zu candidates, 1 searched first", p.candidates.size());
-    Note(out, PANEL_LEFT, y + ROW, text);
-    return y + 2 * ROW + 12;
-}
-
-int ThreatLegend(SvgText& out, const RunPicture& p, int y) {
-    Heading(out, y, "Threat lists");
-    if (!p.threatsKnown) {
-        Note(out, PANEL_LEFT, y + ROW, "not kept by the search: run without --search");
-        return y + 2 * ROW + 12;
-    }
-
-    constexpr struct {
-        ThreatKind  kind;
-        const char* text;
-    } ROWS[] = {{ThreatKind::FIVE, "five point"},
-        {ThreatKind::FOUR, "four: open, double, four-three, plain"},
-        {ThreatKind::THREE, "three: open, double, with an open two"}};
-
-    for (const auto& row : ROWS) {
-        y += ROW;
-        ThreatSymbol(out, "", row.kind, BLACK, PANEL_LEFT + 6, y - 4);
-        ThreatSymbol(out, "", row.kind, WHITE, PANEL_LEFT + 20, y - 4);
-        Note(out, PANEL_LEFT + 34, y, row.text);
-    }
-    Note(out, PANEL_LEFT, y + ROW, "Black's in a cell's left corner, White's in the right");
-    return y + 2 * ROW + 12;
-}
-
-int IterationTable(SvgText& out, const RunPicture& p, const PictureIteration* line, int y) {
-    Heading(out, y, "Search");
-    if (!line) {
-        Note(out, PANEL_LEFT, y + ROW, "none: run with --search for the best line");
-        return y + 2 * ROW;
-    }
-    char text[96];
-    std::snprintf(text, sizeof text, "numbered stones: best line of iteration %zu%s",
-        size_t(line - p.iterations.data()) + 1, line->complete ? "" : " (cut short)");
-    Note(out, PANEL_LEFT, y + ROW, text);
-    y += 2 * ROW + 8;
-    // Numbers right-aligned at the column's right edge.
-    constexpr int         RIGHT[] = {14, 84, 138, 192, 264, 318};
-    constexpr const char* NAMES[] = {"#", "budget", "depth", "score", "analysed", "ms"};
-    out("<g font-size=\"12\" text-anchor=\"end\" fill=\"#222\">\n<g font-weight=\"bold\">");
-    for (int c = 0; c < 6; ++c)
-        out("<text x=\"%d\" y=\"%d\">%s</text>", PANEL_LEFT + RIGHT[c], y, NAMES[c]);
-    out("</g><line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"#999\"/>\n", PANEL_LEFT, y + 5,
-        PANEL_LEFT + RIGHT[5], y + 5);
-    for (size_t i = 0; i < p.iterations.size(); ++i) {
-        const PictureIteration& it = p.iterations[i];
-        y += ROW;
-        out("<g class=\"iteration\"%s>", &it == line ? " font-weight=\"bold\"" : "");
-        out("<text x=\"%d\" y=\"%d\">%zu</text><text x=\"%d\" y=\"%d\">%d</text>",
-            PANEL_LEFT + RIGHT[0], y, i + 1, PANEL_LEFT + RIGHT[1], y, it.budget);
-        out("<text x=\"%d\" y=\"%d\">%d</text><text x=\"%d\" y=\"%d\">%d</text>",
-            PANEL_LEFT + RIGHT[2], y, it.depth, PANEL_LEFT + RIGHT[3], y, it.score);
-        out("<text x=\"%d\" y=\"%d\">%llu</text><text x=\"%d\" y=\"%d\">%d</text></g>\n",
-            PANEL_LEFT + RIGHT[4], y, (unsigned long long)it.analysed, PANEL_LEFT + RIGHT[5], y,
-            it.elapsedMs);
-    }
-    out("</g>\n");
-    return y + ROW;
-}
-
-}  // namespace
-
 std::string SvgPicture(const RunPicture& p) {
     const PictureIteration* line = LineIteration(p);
     SvgText                 out;
@@ -333,10 +211,7 @@ std::string SvgPicture(const RunPicture& p) {
     Stones(out, p);
     Line(out, p, line);
     ThreatMarks(out, p);
-    int y = BOARD_TOP + 6;
-    y     = ScaleLegend(out, p, y);
-    y     = ThreatLegend(out, p, y);
-    IterationTable(out, p, line, y);
+    Panel(out, p, line);
     out("</svg>\n");
     return out.text;
 }
