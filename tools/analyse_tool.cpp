@@ -1,11 +1,12 @@
 // pentad-analyse: loads a position from exchange files and shows the root analysis readably.
 //
-//   pentad-analyse DIR [--budget N] [--seed N] [--search [--ms N]]
+//   pentad-analyse DIR [--budget N] [--seed N] [--search [--ms N]] [--svg FILE]
 //
 // DIR holds plocha.dat and tah.dat as the tournament manager writes them; they are read and the
 // colours normalised exactly as a turn of the engine does. --search runs the whole move choice
 // instead (opening rules, iterative deepening) and prints every iteration; its deadline is the
-// engine's own from timeouts.dat, or N milliseconds after the search starts with --ms N.
+// engine's own from timeouts.dat, or N milliseconds after the search starts with --ms N. --svg
+// also draws what was printed into one SVG picture.
 
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
 #include "search/transposition_table.h"
+#include "svg_picture.h"
 
 using namespace pentad;
 
@@ -37,6 +39,7 @@ struct ToolOptions {
     bool        seedGiven = false;
     bool        search    = false;
     int32_t     searchMs  = -1;  // the thinking time for --search; -1: the engine's own deadline
+    const char* svgPath   = nullptr;
 };
 
 // With --ms the clock counts from the start of the search, so the deadline is the thinking time.
@@ -81,7 +84,8 @@ constexpr const char* LIST_NAMES[THREAT_LIST_NB] = {
 };
 
 int Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s DIR [--budget N] [--seed N] [--search [--ms N]]\n", program);
+    std::fprintf(stderr, "usage: %s DIR [--budget N] [--seed N] [--search [--ms N]] [--svg FILE]\n",
+        program);
     return 2;
 }
 
@@ -110,6 +114,8 @@ bool ParseArguments(int argc, char** argv, ToolOptions& options) {
             if (!ParseInt(argv[++i], 0, MAX_SEARCH_MS, value))
                 return false;
             options.searchMs = int32_t(value);
+        } else if (std::strcmp(arg, "--svg") == 0 && i + 1 < argc) {
+            options.svgPath = argv[++i];
         } else if (arg[0] != '-' && !options.directory) {
             options.directory = arg;
         } else {
@@ -258,7 +264,10 @@ private:
     int32_t start = ProcessMilliseconds();
 };
 
-void PrintIteration(Engine& e, void*, int32_t budget, int32_t depth, int32_t clockMs) {
+// The context is the picture to draw, or null.
+void PrintIteration(Engine& e, void* context, int32_t budget, int32_t depth, int32_t clockMs) {
+    if (context)
+        AddIteration(*static_cast<RunPicture*>(context), e, budget, depth, clockMs);
     // Iteration is raised only after the observer has been called.
     std::printf("iteration %d  budget %7d  depth %2d  score %6d  time %6d ms  analysed %llu  line",
         e.Iteration, budget, depth, e.RootScore, clockMs, (unsigned long long)e.NodesAnalysed);
@@ -270,8 +279,21 @@ void PrintIteration(Engine& e, void*, int32_t budget, int32_t depth, int32_t clo
     std::fflush(stdout);
 }
 
-// The move choice of a turn: the opening rules, then the iterative deepening.
-int SearchMove(Engine& e, const ToolOptions& options) {
+// The search keeps the root's candidates and their ordering scores, but the nodes below the
+// root overwrite its threat lists.
+void AddSearchResults(RunPicture& picture, const Engine& e) {
+    picture.searched   = true;
+    picture.deadlineMs = e.Deadline;
+    picture.chosenMove = e.BestLine[1];
+    picture.win        = e.WinFlag;  // a root win ends every iteration before the nodes reset it
+    // Row 0 is not written for a win or a forced block, which leave a single candidate.
+    AddCandidates(
+        picture, e, e.RootList + 1, e.WinFlag ? 1 : e.RootCount, !e.WinFlag && e.RootCount >= 2);
+}
+
+// The move choice of a turn: the opening rules, then the iterative deepening; `picture`, when
+// given, receives the iterations and the results.
+int SearchMove(Engine& e, const ToolOptions& options, RunPicture* picture) {
     if (e.MoveNumber == 1) {
         std::printf("\nempty board: the first move is drawn at random, nothing is searched\n");
         return 0;
@@ -293,12 +315,33 @@ int SearchMove(Engine& e, const ToolOptions& options) {
     }
     ApplyOpeningRules(e);
     std::printf("\nsearch (book %s):\n", e.BookHit ? "hit" : "none");
-    IterativeDeepening(e, &PrintIteration, nullptr);
+    IterativeDeepening(e, &PrintIteration, picture);
     std::printf("deadline %d ms, move ", e.Deadline);
     PrintCell(stdout, e.BestLine[1]);
     std::printf("\n");
+    if (picture)
+        AddSearchResults(*picture, e);
     delete table;
     return 0;
+}
+
+void AddAnalysisResults(RunPicture& picture, const Engine& e, const RootNode& root) {
+    picture.analysisBudget = e.Request.Budget;
+    picture.win            = e.WinFlag;
+    // A win carries the forced reply and the follow-up after the move; they are no candidates.
+    AddCandidates(picture, e, root.candidates + 1,
+        e.WinFlag ? std::min<int>(root.candidates[0], 1) : root.candidates[0],
+        CandidatesCollected(e));
+    AddThreatLists(picture, e);
+    if (!picture.candidates.empty())
+        picture.chosenMove = picture.candidates[0].cell;
+}
+
+int WritePicture(const RunPicture& picture, const char* path) {
+    if (WriteSvgPicture(picture, path))
+        return 0;
+    std::printf("error: the picture  %s  cannot be written\n", path);
+    return 1;
 }
 
 }  // namespace
@@ -313,11 +356,19 @@ int main(int argc, char** argv) {
     if (!LoadPosition(e, options))
         return 1;
     PrintPosition(stdout, e);
-    if (options.search)
-        return SearchMove(e, options);
+    auto picture = std::make_unique<RunPicture>();
+    AddPosition(*picture, e);
+    RunPicture* drawn = options.svgPath ? picture.get() : nullptr;
+    if (options.search) {
+        const int status = SearchMove(e, options, drawn);
+        return status == 0 && drawn ? WritePicture(*drawn, options.svgPath) : status;
+    }
 
     auto root = std::make_unique<RootNode>();
     AnalyseRoot(e, *root, options.budget);
     PrintAnalysis(stdout, e, *root);
-    return 0;
+    if (!drawn)
+        return 0;
+    AddAnalysisResults(*drawn, e, *root);
+    return WritePicture(*drawn, options.svgPath);
 }

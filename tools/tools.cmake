@@ -5,8 +5,10 @@ add_executable(pentad-book tools/book_tool.cpp)
 target_link_libraries(pentad-book PRIVATE pentad_core)
 pentad_target_flags(pentad-book)
 
-# pentad-analyse: shows the root analysis of the position in a directory's exchange files.
-add_executable(pentad-analyse tools/analyse_tool.cpp)
+# pentad-analyse: shows the root analysis of the position in a directory's exchange files, also as
+# an SVG picture.
+add_executable(pentad-analyse tools/analyse_tool.cpp tools/run_picture.cpp
+  tools/svg_panel.cpp tools/svg_picture.cpp)
 target_link_libraries(pentad-analyse PRIVATE pentad_core)
 pentad_target_flags(pentad-analyse)
 

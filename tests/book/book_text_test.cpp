@@ -7,16 +7,17 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "book/book_text.h"
+#include "support/run_command.h"
 
 namespace pentad {
 namespace {
 
 namespace fs = std::filesystem;
+using test::RunCommand;
 
 TEST(BookText, ParsesSortsAndCanonicalises) {
     const char*                text = "# a comment\n"
@@ -75,19 +76,6 @@ TEST(BookText, FaultyLinesAreReportedWithTheirNumbers) {
     ParseBookText(fiftyTwo + "-> 15,15", errors);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].what.find("52 stones"), std::string::npos);
-}
-
-// Runs a command, returning its exit status and standard output.
-int RunCommand(const std::string& command, std::string& output) {
-    output.clear();
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return -1;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 fs::path TempDir(const char* name) {

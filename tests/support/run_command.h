@@ -1,0 +1,12 @@
+#pragma once
+// Runs a program of the build through the shell, for the black-box tests.
+
+#include <string>
+
+namespace pentad::test {
+
+// Runs `command`, returning its exit status (-1 when it did not exit normally) and its standard
+// output and standard error, interleaved, in `output`.
+int RunCommand(const std::string& command, std::string& output);
+
+}  // namespace pentad::test
