@@ -11,21 +11,15 @@ namespace {
 // One engine per process, zero at program start.
 pentad::Engine TheEngine;
 
-// Lives until the process exits; held here so that it stays reachable to the end.
-pentad::TranspositionTable* TheTable = nullptr;
+// The table lives until the process exits; its size waits for the memory limit of INFO.DAT.
+pentad::TranspositionTable* MakeTable(int32_t indexBits) {
+    return pentad::TranspositionTable::Create(indexBits);
+}
 
 }  // namespace
 
 int main() {
     pentad::TurnOptions options;
-    // The table is allocated once, before the turn starts; the system hands it out zeroed.
-    TheTable = pentad::TranspositionTable::Create();
-    if (!TheTable) {
-        std::printf("error: memory for the  %s  not available!\n", "transposition table");
-        std::fflush(stdout);
-        pentad::SignalFailure(options);
-        return pentad::EXIT_FAILURE_CODE;
-    }
-    TheEngine.Table = TheTable;
+    options.makeTable = &MakeTable;
     return pentad::RunTurn(TheEngine, options);
 }

@@ -2,6 +2,7 @@ list(APPEND PENTAD_CORE_SOURCES
   src/driver/command_reader.cpp
   src/driver/engine_setup.cpp
   src/driver/exchange_files.cpp
+  src/driver/manager_files.cpp
   src/driver/manager_settings.cpp
   src/driver/move_choice.cpp
   src/driver/opening_rules.cpp

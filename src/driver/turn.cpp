@@ -2,6 +2,7 @@
 
 #include "driver/turn.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -10,11 +11,15 @@
 #include "board/random.h"
 #include "book/book.h"
 #include "driver/exchange_files.h"
+#include "driver/manager_files.h"
 #include "driver/move_choice.h"
+#include "search/transposition_table.h"
 
 namespace pentad {
 
 namespace {
+
+constexpr int32_t FILE_MARGIN_MS = 500;  // start-up and the answer within the per-move limit
 
 void OneSecondPause() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
 
@@ -27,10 +32,24 @@ int Fail(const TurnOptions& options, const char* format, const char* name) {
 
 void ReleaseResources(Engine& e) { ReleaseBook(e); }
 
+// A table for the memory INFO.DAT leaves. The file protocol cannot refuse a limit, so one below
+// what the engine needs gets the smallest table; a system that refuses the memory, a smaller one.
+TranspositionTable* MakeTable(const TurnOptions& options, const ManagerSettings& settings) {
+    int32_t bits =
+        std::max(TableIndexBitsFor(settings.maxMemory), TranspositionTable::MIN_INDEX_BITS);
+    TranspositionTable* table = nullptr;
+    while (!table && bits >= TranspositionTable::MIN_INDEX_BITS)
+        table = options.makeTable(bits--);
+    return table;
+}
+
 // Steps 6 to 11 of a turn: the move, written into the tah.dat that was read. Returns the exit
 // status; the caller releases the resources on every path.
-int PlayMove(Engine& e, const TurnOptions& options, const std::filesystem::path& answerPath) {
-    const MoveChoice choice = ChooseMove(e);
+int PlayMove(Engine&             e,
+    const TurnOptions&           options,
+    const std::filesystem::path& answerPath,
+    MoveChoice&                  choice) {
+    choice = ChooseMove(e);
     switch (choice.status) {
     case ChoiceStatus::OK:
         break;
@@ -39,7 +58,7 @@ int PlayMove(Engine& e, const TurnOptions& options, const std::filesystem::path&
     case ChoiceStatus::BOARD_FULL:
         return Fail(options, "error: board in  %s  is full!\n", "plocha.dat");
     case ChoiceStatus::NO_TABLE:
-        return Fail(options, "error: %s  not available!\n", "transposition table");
+        return Fail(options, "error: memory for the  %s  not available!\n", "transposition table");
     case ChoiceStatus::NO_MOVE:
         return Fail(options, "error: no move found for  %s !\n", "plocha.dat");
     }
@@ -67,8 +86,22 @@ int RunTurn(Engine& e, const TurnOptions& options) {
     if (input.status == ExchangeStatus::WRONG_FILE)
         return Fail(options, "error: Wrong file  %s !\n", input.failedFile);
 
+    // Today's manager adds INFO.DAT: its per-move limit in milliseconds wins over the seconds of
+    // timeouts.dat, and its memory limit sizes the table.
+    ManagerSettings settings;
+    ReadInfoFile(options.directory, settings);
+    ApplyTimeSettings(e, settings, FILE_MARGIN_MS);
+    if (!e.Table && options.makeTable)
+        e.Table = MakeTable(options, settings);
+    const bool shrunk =
+        e.Table && e.Table->IndexMask != (1 << TranspositionTable::FULL_INDEX_BITS) - 1;
+
     // 6.-11. Tables, start-up, parameters, the stones, the move and the answer.
-    const int status = PlayMove(e, options, input.answerPath);
+    MoveChoice choice;
+    const int  status = PlayMove(e, options, input.answerPath, choice);
+    if (status == EXIT_MOVE_WRITTEN)
+        WriteMessageFile(options.directory,
+            MoveMessage(choice, settings, e.Table ? e.Table->EntryCount : 0, shrunk));
 
     // 12. On every path from here.
     ReleaseResources(e);

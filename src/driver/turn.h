@@ -18,10 +18,13 @@ struct TurnOptions {
     std::optional<uint32_t> seed;
     // The failure signal's pause; the program keeps the one-second pause, tests skip it.
     void (*pause)() = nullptr;
+    // Makes the transposition table, with the index bits a memory limit in INFO.DAT leaves, when
+    // the engine has none yet; null for callers that set the engine's Table themselves.
+    TranspositionTable* (*makeTable)(int32_t indexBits) = nullptr;
 };
 
-// Plays one turn on a fresh engine (its Table must be set for positions with stones) and returns
-// the exit status. Messages go to standard output, exactly as the manager expects them.
+// Plays one turn on a fresh engine (with its Table set, or makeTable given) and returns the exit
+// status. Messages go to standard output, exactly as the manager expects them.
 int RunTurn(Engine& e, const TurnOptions& options);
 
 // The failure signal after a message: a BEL on standard error for the tone, then the pause.

@@ -1,6 +1,7 @@
 list(APPEND PENTAD_TEST_SOURCES
   tests/driver/exchange_dir.cpp
   tests/driver/exchange_files_test.cpp
+  tests/driver/manager_files_test.cpp
   tests/driver/manager_settings_test.cpp
   tests/driver/opening_rules_test.cpp
   tests/driver/parameters_test.cpp
