@@ -37,20 +37,6 @@ bool ParseFields(std::string_view text, int64_t* fields, int count) {
 
 bool OnBoard(int64_t x, int64_t y) { return x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE; }
 
-// Reads "x,y"; the cell, or a reason in `reason`.
-std::optional<int> ParseCell(std::string_view text, std::string& reason) {
-    int64_t xy[2];
-    if (!ParseFields(text, xy, 2)) {
-        reason = "expected x,y";
-        return std::nullopt;
-    }
-    if (!OnBoard(xy[0], xy[1])) {
-        reason = "x and y must lie in 0..19";
-        return std::nullopt;
-    }
-    return CellOf(int(xy[0]), int(xy[1]));
-}
-
 bool HasStones(const uint8_t* stones) {
     return std::any_of(stones, stones + CELL_NB, [](uint8_t s) { return s != NO_STONE; });
 }
@@ -126,7 +112,6 @@ bool PipeSession::HandleLine(const CommandLine& line) {
 
     const std::string_view word = command.word;
     const std::string_view rest = command.rest;
-    std::string            reason;
     if (SameWord(word, "START")) {
         const std::optional<int64_t> size = ParseSigned(rest);
         if (!size)
@@ -151,12 +136,7 @@ bool PipeSession::HandleLine(const CommandLine& line) {
         else
             PlayEngineMove(stones);
     } else if (SameWord(word, "TURN")) {
-        const std::optional<int> cell = ParseCell(rest, reason);
-        if (!cell)
-            Answer("ERROR TURN: %s", reason.c_str());
-        else if (stones[*cell] != NO_STONE)
-            Answer("ERROR TURN: %d,%d is taken", XOf(*cell), YOf(*cell));
-        else {
+        if (const std::optional<int> cell = CellArgument("TURN", rest, NO_STONE)) {
             uint8_t position[CELL_NB];
             std::copy(std::begin(stones), std::end(stones), position);
             position[*cell] = OPPONENT_STONE;
@@ -175,22 +155,12 @@ bool PipeSession::HandleLine(const CommandLine& line) {
                "country=\"-\"",
             PENTAD_VERSION);
     } else if (SameWord(word, "TAKEBACK")) {
-        const std::optional<int> cell = ParseCell(rest, reason);
-        if (!cell)
-            Answer("ERROR TAKEBACK: %s", reason.c_str());
-        else if (stones[*cell] == NO_STONE)
-            Answer("ERROR TAKEBACK: no stone on %d,%d", XOf(*cell), YOf(*cell));
-        else {
+        if (const std::optional<int> cell = CellArgument("TAKEBACK", rest, OWN_STONE)) {
             stones[*cell] = NO_STONE;
             Answer("OK");
         }
     } else if (SameWord(word, "PLAY")) {
-        const std::optional<int> cell = ParseCell(rest, reason);
-        if (!cell)
-            Answer("ERROR PLAY: %s", reason.c_str());
-        else if (stones[*cell] != NO_STONE)
-            Answer("ERROR PLAY: %d,%d is taken", XOf(*cell), YOf(*cell));
-        else {
+        if (const std::optional<int> cell = CellArgument("PLAY", rest, NO_STONE)) {
             stones[*cell] = OWN_STONE;
             Answer("%d,%d", XOf(*cell), YOf(*cell));
         }
@@ -199,6 +169,29 @@ bool PipeSession::HandleLine(const CommandLine& line) {
         Answer("UNKNOWN command %s", shown.c_str());
     }
     return true;
+}
+
+std::optional<int> PipeSession::CellArgument(
+    const char* command, std::string_view text, uint8_t need) {
+    int64_t xy[2];
+    if (!ParseFields(text, xy, 2)) {
+        Answer("ERROR %s expects x,y", command);
+        return std::nullopt;
+    }
+    if (!OnBoard(xy[0], xy[1])) {
+        Answer("ERROR %s: x and y must lie in 0..19", command);
+        return std::nullopt;
+    }
+    const int cell = CellOf(int(xy[0]), int(xy[1]));
+    if (need == NO_STONE && stones[cell] != NO_STONE) {
+        Answer("ERROR %s: %d,%d is taken", command, XOf(cell), YOf(cell));
+        return std::nullopt;
+    }
+    if (need != NO_STONE && stones[cell] == NO_STONE) {
+        Answer("ERROR %s: no stone on %d,%d", command, XOf(cell), YOf(cell));
+        return std::nullopt;
+    }
+    return cell;
 }
 
 void PipeSession::HandleBoardLine(std::string_view text, bool cut) {

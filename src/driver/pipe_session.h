@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "board/engine.h"
 #include "driver/command_reader.h"
@@ -57,7 +58,10 @@ public:
 private:
     void Answer(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void HandleBoardLine(std::string_view line, bool cut);
-    void HandleInfo(std::string_view rest);
+    // The cell of a TURN, TAKEBACK or PLAY, empty (need NO_STONE) or holding a stone (any other
+    // need); otherwise none, with the ERROR answered.
+    std::optional<int> CellArgument(const char* command, std::string_view text, uint8_t need);
+    void               HandleInfo(std::string_view rest);
     // Chooses the engine's move in `position` (the opponent's move already in it) and answers it;
     // the session's position becomes `position` with the move only when the choice succeeds.
     void PlayEngineMove(const uint8_t* position);
