@@ -87,7 +87,7 @@ template<Colour Us>
 void ClassifyOwn(Engine& e, int cell) {
     const Profile& profile = CurrentProfile<Us>(e, cell);
     TopClass<Us>(e)[cell]  = profile.Class[0];
-    const int k            = CombinedClass(profile);
+    const int k            = profile.Combined;
     if (e.Board[cell] != EMPTY)
         return;
     if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
@@ -104,7 +104,7 @@ template<Colour Us>
 void ClassifyOpponent(Engine& e, int cell) {
     constexpr Colour Them    = Opponent(Us);
     const Profile&   profile = CurrentProfile<Them>(e, cell);
-    const int        k       = CombinedClass(profile);
+    const int        k       = profile.Combined;
     if (e.Board[cell] != EMPTY)
         return;
     if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)

@@ -26,10 +26,12 @@ constexpr int CELL_WINDOW_CAPACITY = 24;  // at most 20 used: 5 windows per dire
 
 // --- Pattern knowledge ----------------------------------------------------------------------
 
-// A cell's four line classes sorted strongest first, with their directions.
+// A cell's four line classes sorted strongest first, with their directions, and their combined
+// class, which the scan reads for every cell it classifies and so is kept with the profile.
 struct Profile {
     uint8_t Class[4];
     uint8_t Direction[4];
+    uint8_t Combined;
 };
 
 constexpr int MASK_ROW_NB = 9;  // rows 1..8 are used; row 0 stays zero so rows read by their number

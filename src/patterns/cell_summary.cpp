@@ -40,6 +40,7 @@ void ComputeProfile(Engine& e, int cell) {
         p.Class[i]     = uint8_t(key[i] >> 2);
         p.Direction[i] = RankDirection<C>[key[i] & 3];
     }
+    p.Combined = uint8_t(CombinedClass(p));
 }
 
 }  // namespace
