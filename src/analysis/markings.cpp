@@ -8,6 +8,7 @@
 #include <cassert>
 
 #include "analysis/threat_lists.h"
+#include "board/geometry.h"
 #include "patterns/cell_summary.h"
 
 namespace pentad {
@@ -99,7 +100,7 @@ void CorrectNearFivePoint(Engine& e, int cell, int supportCell, int32_t openOneW
     const int      mask      = RaiseSquares<Us>(e)[LineCodes<Us>(e)[cell][direction]];
     const int      fivePoint = cell + e.MaskOffsets[1][mask][direction];
     assert(fivePoint >= 0 && fivePoint < CELL_NB);
-    const CellRelationEntry relation = e.CellRelation[fivePoint][supportCell];
+    const CellRelationEntry relation = CellRelation(e, fivePoint, supportCell);
     if (relation.distance < -3 || relation.distance > 3)
         return;
     if (Level(e.ClassTable[LineCodes<Us>(e)[fivePoint][relation.direction]]) == OPEN_ONE)
