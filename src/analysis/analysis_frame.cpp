@@ -88,8 +88,7 @@ void ClassifyOwn(Engine& e, int cell) {
     const Profile& profile = CurrentProfile<Us>(e, cell);
     TopClass<Us>(e)[cell]  = profile.Class[0];
     const int k            = profile.Combined;
-    if (e.Board[cell] != EMPTY)
-        return;
+    assert(e.Board[cell] == EMPTY);
     if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
         AppendToList(e, OWN_FOUR_CHAIN + (k - CHAIN_FOUR_THREE), cell);
     assert(e.OwnThreatRank[k] >= 1);
@@ -105,8 +104,7 @@ void ClassifyOpponent(Engine& e, int cell) {
     constexpr Colour Them    = Opponent(Us);
     const Profile&   profile = CurrentProfile<Them>(e, cell);
     const int        k       = profile.Combined;
-    if (e.Board[cell] != EMPTY)
-        return;
+    assert(e.Board[cell] == EMPTY);
     if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
         AppendToList(e, OPP_FOUR_CHAIN + (k - CHAIN_FOUR_THREE), cell);
     assert(e.OpponentThreatRank[k] >= 1);

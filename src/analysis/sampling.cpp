@@ -93,10 +93,8 @@ void WidenScan(Engine& e) {
             ClassifyOwn<Us>(e, cell);
             // Classified cells are in ScannedCells with their scores saved; zero them so that
             // later cycles skip them.
-            if (e.Board[cell] == EMPTY) {
-                ownScores[cell]  = 0;
-                themScores[cell] = 0;
-            }
+            ownScores[cell]  = 0;
+            themScores[cell] = 0;
         }
         for (int k = 0; k < filled; ++k)
             ClassifyOpponent<Us>(e, e.TopFourCells[k]);
