@@ -35,6 +35,8 @@ public:
     // MIN_INDEX_BITS..FULL_INDEX_BITS. Returns null on failure.
     static TranspositionTable* Create(int32_t indexBits = FULL_INDEX_BITS);
     ~TranspositionTable();
+    TranspositionTable(const TranspositionTable&)            = delete;  // owns its two blocks
+    TranspositionTable& operator=(const TranspositionTable&) = delete;
 
     // The bytes of the entry array of a table with 2^indexBits home indices.
     static size_t EntryBytes(int32_t indexBits);
