@@ -3,6 +3,7 @@ find_package(benchmark QUIET)
 set(PENTAD_BENCH_SOURCES
   benchmarks/analysis_bench.cpp
   benchmarks/board_bench.cpp
+  benchmarks/table_bench.cpp
 )
 if(benchmark_FOUND AND PENTAD_BENCH_SOURCES)
   add_executable(pentad_microbench ${PENTAD_BENCH_SOURCES})

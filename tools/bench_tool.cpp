@@ -1,16 +1,19 @@
 // pentad-bench: searches a fixed suite of positions with a fixed seed and no deadline, and prints
 // the number of positions analysed as the signature of the search's behaviour, with the speed.
 //
-//   pentad-bench [--quick] [--expect N]
+//   pentad-bench [--quick] [--only LIST] [--expect N]
 //
-// --quick stops the deepening after its second iteration; --expect N exits with status 1 when
-// the signature is not N (CI runs the quick bench so).
+// --quick stops the deepening after its second iteration; --only 1,11,17 searches only those
+// positions (numbered from 1 as printed), so a profile or an instruction count takes a minute;
+// --expect N exits with status 1 when the signature is not N (CI runs the quick bench so).
 
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -31,6 +34,21 @@ using Clock_ = std::chrono::steady_clock;
 constexpr uint32_t BENCH_SEED       = 20261213;
 constexpr int      QUICK_ITERATIONS = 2;
 constexpr int      MAX_ITERATIONS   = 8;
+constexpr int      POSITION_NB      = int(std::size(bench::BENCH_POSITIONS));
+
+// Reads "1,11,17" into the chosen flags; false on anything but position numbers and commas.
+bool ParseOnly(const char* text, bool (&chosen)[POSITION_NB]) {
+    std::fill(std::begin(chosen), std::end(chosen), false);
+    for (const char* p = text; *p;) {
+        char*      end    = nullptr;
+        const long number = std::strtol(p, &end, 10);
+        if (end == p || number < 1 || number > POSITION_NB || (*end != ',' && *end != '\0'))
+            return false;
+        chosen[number - 1] = true;
+        p                  = *end == ',' ? end + 1 : end;
+    }
+    return true;
+}
 
 struct Progress {
     ManualClock*       clock;
@@ -58,13 +76,19 @@ void PrintCell(int cell) { std::printf(" %d,%d", XOf(cell), YOf(cell)); }
 int main(int argc, char** argv) {
     bool        quick    = false;
     const char* expected = nullptr;
+    bool        chosen[POSITION_NB];
+    std::fill(std::begin(chosen), std::end(chosen), true);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
         else if (std::strcmp(argv[i], "--expect") == 0 && i + 1 < argc)
             expected = argv[++i];
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc
+                 && ParseOnly(argv[++i], chosen))
+            continue;
         else {
-            std::fprintf(stderr, "usage: pentad-bench [--quick] [--expect SIGNATURE]\n");
+            std::fprintf(
+                stderr, "usage: pentad-bench [--quick] [--only N,N,...] [--expect SIGNATURE]\n");
             return 2;
         }
     }
@@ -75,10 +99,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    uint64_t total   = 0;
-    double   totalMs = 0;
-    int      number  = 0;
-    for (const auto& position : bench::BENCH_POSITIONS) {
+    uint64_t total    = 0;
+    double   totalMs  = 0;
+    int      searched = 0;
+    for (int number = 1; number <= POSITION_NB; ++number) {
+        if (!chosen[number - 1])
+            continue;
+        const bench::BenchPosition& position = bench::BENCH_POSITIONS[number - 1];
+        ++searched;
         // Every position from a fresh engine with the same seed; the deepening clears the table.
         auto e = std::make_unique<Engine>();
         SetRandomSeed(*e, BENCH_SEED);
@@ -110,7 +138,7 @@ int main(int argc, char** argv) {
         totalMs += ms;
         std::printf("%2d %-12s stones %3d  iterations %d  analysed %9" PRIu64
                     "  time %7.0f ms  line",
-            ++number, position.name, e->MoveList[0], progress.iterations, e->NodesAnalysed, ms);
+            number, position.name, e->MoveList[0], progress.iterations, e->NodesAnalysed, ms);
         for (int k = 1; k <= std::max<int>(e->BestLine[0], 1) && k < LINE_LENGTH; ++k)
             PrintCell(e->BestLine[k]);
         std::printf("\n   iteration ends (ms):");
@@ -121,7 +149,7 @@ int main(int argc, char** argv) {
 
     const double seconds = totalMs / 1000;
     std::printf("Total: %d positions, %" PRIu64 " positions analysed, %.0f ms, %.0f positions/s\n",
-        number, total, totalMs, seconds > 0 ? double(total) / seconds : 0.0);
+        searched, total, totalMs, seconds > 0 ? double(total) / seconds : 0.0);
     std::printf("Signature: %" PRIu64 "\n", total);
     std::fflush(stdout);
     delete table;

@@ -87,9 +87,8 @@ template<Colour Us>
 void ClassifyOwn(Engine& e, int cell) {
     const Profile& profile = CurrentProfile<Us>(e, cell);
     TopClass<Us>(e)[cell]  = profile.Class[0];
-    const int k            = CombinedClass(profile);
-    if (e.Board[cell] != EMPTY)
-        return;
+    const int k            = profile.Combined;
+    assert(e.Board[cell] == EMPTY);
     if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
         AppendToList(e, OWN_FOUR_CHAIN + (k - CHAIN_FOUR_THREE), cell);
     assert(e.OwnThreatRank[k] >= 1);
@@ -104,9 +103,8 @@ template<Colour Us>
 void ClassifyOpponent(Engine& e, int cell) {
     constexpr Colour Them    = Opponent(Us);
     const Profile&   profile = CurrentProfile<Them>(e, cell);
-    const int        k       = CombinedClass(profile);
-    if (e.Board[cell] != EMPTY)
-        return;
+    const int        k       = profile.Combined;
+    assert(e.Board[cell] == EMPTY);
     if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
         AppendToList(e, OPP_FOUR_CHAIN + (k - CHAIN_FOUR_THREE), cell);
     assert(e.OpponentThreatRank[k] >= 1);

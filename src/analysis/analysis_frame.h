@@ -28,6 +28,8 @@ template<Colour Us>
 void StartAnalysis(Engine& e);
 
 // The own and the opponent pass of the scan for one cell (also used by the sampling's widening).
+// The cell is empty: both callers take only cells with a cell score above 0, and an occupied
+// cell scores 0 for both sides.
 template<Colour Us>
 void ClassifyOwn(Engine& e, int cell);
 template<Colour Us>

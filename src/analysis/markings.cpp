@@ -8,6 +8,7 @@
 #include <cassert>
 
 #include "analysis/threat_lists.h"
+#include "board/geometry.h"
 #include "patterns/cell_summary.h"
 
 namespace pentad {
@@ -89,17 +90,22 @@ void AddDefence(Engine& e, int cell, int32_t weight) {
 // Per-level weights of one marking, filled for the levels it reads.
 using LevelWeights = std::array<int32_t, 10>;
 
-// Five-point correction: a support cell within three steps of the point where the four at `cell`
-// becomes five (the first raise square of its strongest line), on an open-one line of that point,
-// gives back a third of the open-one weight (truncated toward zero).
+// The point where the four at `cell` becomes five: the first raise square of its strongest line.
 template<Colour Us>
-void CorrectNearFivePoint(Engine& e, int cell, int supportCell, int32_t openOneWeight) {
+int FivePointOf(Engine& e, int cell) {
     const Profile& profile   = CurrentProfile<Us>(e, cell);
     const int      direction = profile.Direction[0];
     const int      mask      = RaiseSquares<Us>(e)[LineCodes<Us>(e)[cell][direction]];
     const int      fivePoint = cell + e.MaskOffsets[1][mask][direction];
     assert(fivePoint >= 0 && fivePoint < CELL_NB);
-    const CellRelationEntry relation = e.CellRelation[fivePoint][supportCell];
+    return fivePoint;
+}
+
+// Five-point correction: a support cell within three steps of the five point of a four, on an
+// open-one line of that point, gives back a third of the open-one weight (truncated toward zero).
+template<Colour Us>
+void CorrectNearFivePoint(Engine& e, int fivePoint, int supportCell, int32_t openOneWeight) {
+    const CellRelationEntry relation = CellRelation(e, fivePoint, supportCell);
     if (relation.distance < -3 || relation.distance > 3)
         return;
     if (Level(e.ClassTable[LineCodes<Us>(e)[fivePoint][relation.direction]]) == OPEN_ONE)
@@ -233,7 +239,8 @@ void MarkFourSupport(Engine& e, int32_t limit) {
         const int cell = list[i];
         if (e.CandidateMark[cell] == 0)
             e.CandidateMark[cell] = 1;
-        int32_t best = 0;
+        int32_t best      = 0;
+        int     fivePoint = -1;  // found when a support cell first needs it
         for (int d = 0; d < DIRECTION_NB; ++d) {
             SupportLine line;
             if (!LineThrough<Us>(e, cell, d, FourSupportLowestLevel<Us>(), line))
@@ -253,8 +260,11 @@ void MarkFourSupport(Engine& e, int32_t limit) {
                     const int x = line.cells[k];
                     if (e.CandidateMark[x] != 0 || line.level <= limit) {
                         AddToMark(e, x, sideWeight);
-                        if (sideWeight == openOneWeight)
-                            CorrectNearFivePoint<Us>(e, cell, x, openOneWeight);
+                        if (sideWeight == openOneWeight) {
+                            if (fivePoint < 0)
+                                fivePoint = FivePointOf<Us>(e, cell);
+                            CorrectNearFivePoint<Us>(e, fivePoint, x, openOneWeight);
+                        }
                     }
                     if (countsForBest)
                         best = std::max<int32_t>(best, MarkOf(e, x));

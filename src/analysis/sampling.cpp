@@ -93,10 +93,8 @@ void WidenScan(Engine& e) {
             ClassifyOwn<Us>(e, cell);
             // Classified cells are in ScannedCells with their scores saved; zero them so that
             // later cycles skip them.
-            if (e.Board[cell] == EMPTY) {
-                ownScores[cell]  = 0;
-                themScores[cell] = 0;
-            }
+            ownScores[cell]  = 0;
+            themScores[cell] = 0;
         }
         for (int k = 0; k < filled; ++k)
             ClassifyOpponent<Us>(e, e.TopFourCells[k]);
@@ -181,12 +179,13 @@ void TopFourSample(Engine& e) {
     int32_t own  = -e.FourCountWeight * count(OWN_FOUR);
     int32_t them = -e.FourCountWeight * count(OPP_FOUR);
 
-    // Step 3. The best marked cells, at most SamplingCap of them, best first: the order in which
-    // repeated PickTopFour passes would take them (a taken cell drops to 0, the others keep
-    // their values), found with one partial sort instead. TopFourCells and TopFourValues are
-    // left alone; nothing reads them after the valuation.
+    // Step 3. The best marked cells, at most SamplingCap of them: the cells repeated PickTopFour
+    // passes would take (a taken cell drops to 0, the others keep their values). Each taken cell
+    // only adds to the two sums and has its own mark cleared, so the order of taking does not
+    // matter: one selection finds them, without sorting. TopFourCells and TopFourValues are left
+    // alone; nothing reads them after the valuation.
     const int take = std::clamp<int32_t>(e.SamplingCap, 0, n);
-    std::partial_sort(keys, keys + take, keys + n, std::greater<uint32_t>());
+    std::nth_element(keys, keys + take, keys + n, std::greater<uint32_t>());
     for (int i = 0; i < take; ++i) {
         const int cell = CELL_NB - 1 - int(keys[i] & 0xFFFF);
         own += uint16_t(mark[cell]) - themScores[cell] - 2 * e.DefenceShare[cell];

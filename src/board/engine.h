@@ -24,12 +24,17 @@ struct CellRelationEntry {
 
 constexpr int CELL_WINDOW_CAPACITY = 24;  // at most 20 used: 5 windows per direction
 
+// Coordinate differences between two cells run from -19 to +19.
+constexpr int OFFSET_NB = 2 * BOARD_SIZE - 1;
+
 // --- Pattern knowledge ----------------------------------------------------------------------
 
-// A cell's four line classes sorted strongest first, with their directions.
+// A cell's four line classes sorted strongest first, with their directions, and their combined
+// class, which the scan reads for every cell it classifies and so is kept with the profile.
 struct Profile {
     uint8_t Class[4];
     uint8_t Direction[4];
+    uint8_t Combined;
 };
 
 constexpr int MASK_ROW_NB = 9;  // rows 1..8 are used; row 0 stays zero so rows read by their number
@@ -99,12 +104,15 @@ struct Engine {
     uint32_t       OpeningBookSize;
 
     // --- Geometry ---
-    int16_t           CellColumn[CELL_NB];
-    int16_t           CellRow[CELL_NB];
-    uint8_t           DirectionStep[DIRECTION_NB];
-    uint16_t          ForwardSpan[CELL_NB][DIRECTION_NB];
-    uint16_t          BackwardSpan[CELL_NB][DIRECTION_NB];
-    CellRelationEntry CellRelation[CELL_NB][CELL_NB];
+    int16_t  CellColumn[CELL_NB];
+    int16_t  CellRow[CELL_NB];
+    uint8_t  DirectionStep[DIRECTION_NB];
+    uint16_t ForwardSpan[CELL_NB][DIRECTION_NB];
+    uint16_t BackwardSpan[CELL_NB][DIRECTION_NB];
+    // The relation of cell a to cell b depends only on their offset: entry [ya - yb + 19][xa - xb
+    // + 19]. Read through CellRelation(); 6 KB where a table over all pairs takes 640 KB, which
+    // missed the cache in the markings.
+    CellRelationEntry CellRelationByOffset[OFFSET_NB][OFFSET_NB];
     int32_t           WindowCount;
     int32_t           WindowCells[WINDOW_NB][5];
     int32_t           CellWindows[CELL_NB][CELL_WINDOW_CAPACITY];

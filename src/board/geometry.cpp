@@ -42,21 +42,21 @@ void BuildSpans(Engine& e) {
 }
 
 void BuildCellRelation(Engine& e) {
-    for (int a = 0; a < CELL_NB; ++a)
-        for (int b = 0; b < CELL_NB; ++b) {
-            const int         xa = e.CellColumn[a], ya = e.CellRow[a];
-            const int         xb = e.CellColumn[b], yb = e.CellRow[b];
+    constexpr int middle = BOARD_SIZE - 1;
+    // dx = xa - xb and dy = ya - yb of two cells a and b.
+    for (int dy = -middle; dy <= middle; ++dy)
+        for (int dx = -middle; dx <= middle; ++dx) {
             CellRelationEntry r{NOT_ALIGNED, 0};
             // Later matches overwrite earlier ones: for a = b the diagonal (direction 1) wins.
-            if (xa == xb)
-                r = {int16_t(ya - yb), 2};
-            if (ya == yb)
-                r = {int16_t(xa - xb), 0};
-            if (xa + ya == xb + yb)
-                r = {int16_t(ya - yb), 3};
-            if (xa - ya == xb - yb)
-                r = {int16_t(ya - yb), 1};
-            e.CellRelation[a][b] = r;
+            if (dx == 0)
+                r = {int16_t(dy), 2};
+            if (dy == 0)
+                r = {int16_t(dx), 0};
+            if (dx + dy == 0)
+                r = {int16_t(dy), 3};
+            if (dx == dy)
+                r = {int16_t(dy), 1};
+            e.CellRelationByOffset[dy + middle][dx + middle] = r;
         }
 }
 

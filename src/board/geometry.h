@@ -14,8 +14,15 @@ constexpr int DigitWeight[8] = {1, 3, 9, 27, 81, 243, 729, 2187};
 void BuildCoordinates(Engine& e);
 void BuildSpans(Engine& e);
 
-// CellRelation: needs CellRow and CellColumn.
+// CellRelationByOffset.
 void BuildCellRelation(Engine& e);
+
+// How cell a lies from cell b: the common line's direction and the signed steps from b to a.
+inline CellRelationEntry CellRelation(const Engine& e, int a, int b) {
+    constexpr int middle = BOARD_SIZE - 1;  // the entry of offset 0
+    return e.CellRelationByOffset[e.CellRow[a] - e.CellRow[b] + middle]
+                                 [e.CellColumn[a] - e.CellColumn[b] + middle];
+}
 
 // The window tables (WindowCells, CellWindows, CellWindowCount, WindowCount) and cleared window
 // counts and only-windows totals. Needs the spans.

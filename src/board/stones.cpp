@@ -63,29 +63,23 @@ void UpdateNeighbours(Engine& e, int c) {
     }
 }
 
-// The stone counts of the windows through c and the two only-windows totals.
+// The stone counts of the windows through c and the two only-windows totals. The colour's first
+// stone in a window takes the window from the other colour (mixed now) or makes it the colour's
+// own; taking the last one off does the reverse. Counted without branches: in open positions
+// they went either way and were often mispredicted.
 template<Colour Us, int Sign>
 void UpdateWindows(Engine& e, int c) {
     constexpr int  own = Us - 1, other = 2 - Us;  // WindowStones holds Black, then White
     int32_t        ownOnly = 0, otherOnly = 0;
     const int32_t* windows = e.CellWindows[c];
     for (int i = 0, count = e.CellWindowCount[c]; i < count; ++i) {
-        int32_t* stones = e.WindowStones[windows[i]];
-        if constexpr (Sign > 0) {
-            if (stones[own]++ == 0) {
-                if (stones[other] > 0)
-                    --otherOnly;  // the window is mixed now
-                else
-                    ++ownOnly;
-            }
-        } else {
-            if (--stones[own] == 0) {
-                if (stones[other] > 0)
-                    ++otherOnly;  // the window belongs to the other colour again
-                else
-                    --ownOnly;
-            }
-        }
+        int32_t*      stones  = e.WindowStones[windows[i]];
+        const int32_t before  = stones[own];
+        stones[own]           = before + Sign;
+        const int32_t changes = Sign > 0 ? before == 0 : before == 1;
+        const int32_t mixed   = stones[other] > 0;
+        otherOnly -= Sign * (changes & mixed);
+        ownOnly += Sign * (changes & (1 - mixed));
     }
     OnlyWindows<Us>(e) += ownOnly;
     OnlyWindows<Opponent(Us)>(e) += otherOnly;

@@ -7,15 +7,11 @@ namespace pentad {
 namespace {
 
 // Among equal classes the colours order directions differently: Black 2, 3, 1, 0; White 0, 1, 2,
-// 3. TieRank gives each direction its place in that order, RankDirection the inverse.
+// 3. TieRank gives each direction its place in that order.
 template<Colour C>
-constexpr uint8_t TieRank[4] = {3, 2, 0, 1};
+constexpr int TieRank[4] = {3, 2, 0, 1};
 template<>
-constexpr uint8_t TieRank<WHITE>[4] = {0, 1, 2, 3};
-template<Colour C>
-constexpr uint8_t RankDirection[4] = {2, 3, 1, 0};
-template<>
-constexpr uint8_t RankDirection<WHITE>[4] = {0, 1, 2, 3};
+constexpr int TieRank<WHITE>[4] = {0, 1, 2, 3};
 
 inline void CompareExchange(int& a, int& b) {
     const int low = a < b ? a : b;
@@ -23,13 +19,14 @@ inline void CompareExchange(int& a, int& b) {
     a             = low;
 }
 
-// Sorts the keys class * 4 + tie rank, which are distinct, so the order is total.
+// Sorts the keys class * 16 + tie rank * 4 + direction, which are distinct and order as class,
+// then tie rank, so the order is total; the direction is read straight off the key's low bits.
 template<Colour C>
 void ComputeProfile(Engine& e, int cell) {
     const uint16_t* codes = LineCodes<C>(e)[cell];
     int             key[4];
     for (int d = 0; d < DIRECTION_NB; ++d)
-        key[d] = e.ClassTable[codes[d]] * 4 + TieRank<C>[d];
+        key[d] = e.ClassTable[codes[d]] * 16 + TieRank<C>[d] * 4 + d;
     CompareExchange(key[0], key[1]);
     CompareExchange(key[2], key[3]);
     CompareExchange(key[0], key[2]);
@@ -37,9 +34,10 @@ void ComputeProfile(Engine& e, int cell) {
     CompareExchange(key[1], key[2]);
     Profile& p = Profiles<C>(e)[cell];
     for (int i = 0; i < 4; ++i) {
-        p.Class[i]     = uint8_t(key[i] >> 2);
-        p.Direction[i] = RankDirection<C>[key[i] & 3];
+        p.Class[i]     = uint8_t(key[i] >> 4);
+        p.Direction[i] = uint8_t(key[i] & 3);
     }
+    p.Combined = uint8_t(CombinedClass(p));
 }
 
 }  // namespace

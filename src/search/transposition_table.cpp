@@ -1,7 +1,10 @@
-// The transposition table: one zeroed allocation, probed in runs of eight from the home index.
+// The transposition table: one zeroed allocation, probed in runs of eight from the home index;
+// clearing resets only the blocks written since the last clearing.
 
 #include "search/transposition_table.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -48,30 +51,46 @@ TranspositionTable* TranspositionTable::Create(int32_t indexBits) {
     const int32_t count = (1 << indexBits) + RUN_LENGTH - 1;
     // calloc: the system hands the pages out zeroed, and a zeroed entry reads as empty, so a new
     // table needs no clearing pass over its 100 MB.
-    auto* entries = static_cast<TTEntry*>(std::calloc(size_t(count), sizeof(TTEntry)));
-    if (!entries)
+    auto*         entries = static_cast<TTEntry*>(std::calloc(size_t(count), sizeof(TTEntry)));
+    const int32_t blocks  = ((count - 1) >> BLOCK_BITS) + 1;
+    const int32_t words   = (blocks + 63) / 64;
+    auto*         marks   = static_cast<uint64_t*>(std::calloc(size_t(words), sizeof(uint64_t)));
+    if (!entries || !marks) {
+        std::free(entries);
+        std::free(marks);
         return nullptr;
+    }
     AdviseHugePages(entries, EntryBytes(indexBits));
-    auto* table       = new TranspositionTable();
-    table->Entries    = entries;
-    table->EntryCount = count;
-    table->IndexMask  = (1 << indexBits) - 1;
+    auto* table          = new TranspositionTable();
+    table->Entries       = entries;
+    table->EntryCount    = count;
+    table->IndexMask     = (1 << indexBits) - 1;
+    table->writtenBlocks = marks;
+    table->blockWords    = words;
     return table;
 }
 
-TranspositionTable::~TranspositionTable() { std::free(Entries); }
+TranspositionTable::~TranspositionTable() {
+    std::free(Entries);
+    std::free(writtenBlocks);
+}
 
 void TranspositionTable::Clear() {
-    if (!dirty)
-        return;
-    for (int32_t i = 0; i < EntryCount; ++i)
-        Entries[i] = TTEntry{0, 0, -1, 0, BOUND_NONE, 0};
-    dirty = false;
+    constexpr int32_t BLOCK = 1 << BLOCK_BITS;
+    for (int32_t w = 0; w < blockWords; ++w) {
+        for (uint64_t bits = writtenBlocks[w]; bits != 0; bits &= bits - 1) {
+            const int32_t first = (w * 64 + std::countr_zero(bits)) * BLOCK;
+            const int32_t last  = std::min(first + BLOCK, EntryCount);  // the last block is short
+            for (int32_t i = first; i < last; ++i)
+                Entries[i] = TTEntry{0, 0, -1, 0, BOUND_NONE, 0};
+        }
+        writtenBlocks[w] = 0;
+    }
 }
 
 void TranspositionTable::Prefault() {
-    dirty = true;
-    Clear();
+    for (int32_t i = 0; i < EntryCount; ++i)
+        Entries[i] = TTEntry{0, 0, -1, 0, BOUND_NONE, 0};
 }
 
 const TTEntry* TranspositionTable::Probe(uint64_t key) const {
@@ -107,7 +126,7 @@ void TranspositionTable::Store(
     target->Value     = int16_t(value);
     target->Bound     = uint8_t(bound);
     target->Iteration = uint8_t(iteration);
-    dirty             = true;
+    MarkWritten(uint32_t(target - Entries));
 }
 
 }  // namespace pentad

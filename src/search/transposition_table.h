@@ -35,6 +35,8 @@ public:
     // MIN_INDEX_BITS..FULL_INDEX_BITS. Returns null on failure.
     static TranspositionTable* Create(int32_t indexBits = FULL_INDEX_BITS);
     ~TranspositionTable();
+    TranspositionTable(const TranspositionTable&)            = delete;  // owns its two blocks
+    TranspositionTable& operator=(const TranspositionTable&) = delete;
 
     // The bytes of the entry array of a table with 2^indexBits home indices.
     static size_t EntryBytes(int32_t indexBits);
@@ -46,16 +48,33 @@ public:
     // process that plays many moves with one table.
     void           Prefault();
     const TTEntry* Probe(uint64_t key) const;
-    void           Store(
-                  uint64_t key, int32_t depth, int32_t move, int32_t value, int32_t bound, int32_t iteration);
+
+    // Starts loading the home entry of the key, so that a probe a little later finds it cached.
+    void Prefetch(uint64_t key) const {
+        __builtin_prefetch(&Entries[uint32_t(key) & uint32_t(IndexMask)]);
+    }
+
+    void Store(
+        uint64_t key, int32_t depth, int32_t move, int32_t value, int32_t bound, int32_t iteration);
 
     TTEntry* Entries    = nullptr;
     int32_t  EntryCount = 0;  // 2^k + 7: every run of 8 from a home index lies inside the array
     int32_t  IndexMask  = 0;  // 2^k - 1
 
 private:
+    // Clear resets only the blocks of 64 entries written since the last one: a search of a few
+    // hundred thousand positions writes into a small part of the 100 MB.
+    static constexpr int32_t BLOCK_BITS = 6;
+
     TranspositionTable() = default;
-    bool dirty           = false;  // nothing written since the zeroed allocation or the last Clear
+
+    void MarkWritten(uint32_t index) {
+        const uint32_t block = index >> BLOCK_BITS;
+        writtenBlocks[block / 64] |= uint64_t(1) << (block % 64);
+    }
+
+    uint64_t* writtenBlocks = nullptr;  // bit per block, set by Store, cleared by Clear
+    int32_t   blockWords    = 0;
 };
 
 }  // namespace pentad

@@ -57,9 +57,34 @@ TEST(Geometry, CellRelation) {
         {60, 0, 3, 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(e->CellRelation[c.a][c.b].distance, c.distance) << c.a << "," << c.b;
-        EXPECT_EQ(e->CellRelation[c.a][c.b].direction, c.direction) << c.a << "," << c.b;
+        EXPECT_EQ(CellRelation(*e, c.a, c.b).distance, c.distance) << c.a << "," << c.b;
+        EXPECT_EQ(CellRelation(*e, c.a, c.b).direction, c.direction) << c.a << "," << c.b;
     }
+}
+
+// Every pair of cells against the rule over their coordinates: four tests, a later match wins.
+TEST(Geometry, CellRelationOfEveryPair) {
+    auto e = GeometryEngine();
+    for (int a = 0; a < CELL_NB; ++a)
+        for (int b = 0; b < CELL_NB; ++b) {
+            const int xa = XOf(a), ya = YOf(a), xb = XOf(b), yb = YOf(b);
+            int       distance = NOT_ALIGNED, direction = 0;
+            if (xa == xb)
+                distance = ya - yb, direction = 2;
+            if (ya == yb)
+                distance = xa - xb, direction = 0;
+            if (xa + ya == xb + yb)
+                distance = ya - yb, direction = 3;
+            if (xa - ya == xb - yb)
+                distance = ya - yb, direction = 1;
+            const CellRelationEntry r = CellRelation(*e, a, b);
+            ASSERT_EQ(r.distance, distance) << a << "," << b;
+            ASSERT_EQ(r.direction, direction) << a << "," << b;
+            // b lies `distance` steps backward of a along the line.
+            if (distance != NOT_ALIGNED) {
+                ASSERT_EQ(a, b + distance * e->DirectionStep[direction]) << a << "," << b;
+            }
+        }
 }
 
 TEST(Geometry, Windows) {

@@ -67,6 +67,8 @@ Profile SlowProfile(const Engine& e, int c, Colour us) {
         p.Class[i]     = e.ClassTable[codes[dirs[i]]];
         p.Direction[i] = uint8_t(dirs[i]);
     }
+    // The best class with its units digit lowered to the second line's level, where that is lower.
+    p.Combined = uint8_t(p.Class[0] / 10 * 10 + std::min(p.Class[0] % 10, p.Class[1] / 10));
     return p;
 }
 

@@ -81,6 +81,7 @@ TEST(CellSummary, CachedProfilesFollowTheValidFlags) {
         EXPECT_EQ(p.Class[i], want.Class[i]);
         EXPECT_EQ(p.Direction[i], want.Direction[i]);
     }
+    EXPECT_EQ(p.Combined, want.Combined);
     // A reader never recomputes behind a set flag.
     e->BlackProfile[211].Class[0] = 77;
     EXPECT_EQ(CurrentProfile<BLACK>(*e, 211).Class[0], 77);
@@ -104,7 +105,7 @@ TEST(CellSummary, CombinedClass) {
         {99, 99, 99},
     };
     for (const auto& c : cases) {
-        Profile p{{uint8_t(c.best), uint8_t(c.second), 99, 99}, {0, 1, 2, 3}};
+        Profile p{{uint8_t(c.best), uint8_t(c.second), 99, 99}, {0, 1, 2, 3}, 0};
         EXPECT_EQ(CombinedClass(p), c.pair) << c.best << "," << c.second;
     }
 }

@@ -1,8 +1,11 @@
 // The transposition table: runs of eight from the home index, replacement, the last home index,
 // clearing a used table.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "search/search_setup.h"
 #include "search/transposition_table.h"
@@ -83,6 +86,48 @@ TEST(TranspositionTable, ClearEmptiesAUsedTable) {
     EXPECT_EQ(cleared.Depth, 0);
     EXPECT_EQ(cleared.Move, -1);
     EXPECT_EQ(cleared.Bound, BOUND_NONE);
+}
+
+// Random stores into a small table, cleared between rounds, against a slow model of the rules
+// over a plain array: every probe finds what the model finds, and after a Clear every entry of
+// the array is empty again, whichever blocks the stores touched (the last, short one included).
+TEST(TranspositionTable, RandomStoresAndClearsFollowASlowModel) {
+    constexpr int32_t                   bits = TranspositionTable::MIN_INDEX_BITS;
+    std::unique_ptr<TranspositionTable> table(TranspositionTable::Create(bits));
+    ASSERT_TRUE(table);
+    const uint32_t       mask = (1u << bits) - 1;
+    std::vector<TTEntry> model(size_t(table->EntryCount));
+    std::mt19937         random(13);
+    for (int round = 0; round < 4; ++round) {
+        std::fill(model.begin(), model.end(), TTEntry{});
+        // Few locks and a few homes near the end, so runs fill up, overflow and meet the last
+        // entry.
+        const int stores = round == 0 ? 0 : 40 * round * round;
+        for (int i = 0; i < stores; ++i) {
+            const uint32_t home = random() % 4 == 0 ? mask - random() % 4 : random() & mask;
+            const uint64_t key  = Key(home, random() % 64);
+            const int32_t  move = int32_t(random() % 400), depth = 1 + int32_t(random() % 30);
+            table->Store(key, depth, move, -move, EXACT, round);
+            TTEntry* target = &model[home];
+            for (uint32_t k = 0; k < 8; ++k)
+                if (model[home + k].Depth == 0 || model[home + k].Lock == uint32_t(key >> 32)) {
+                    target = &model[home + k];
+                    break;
+                }
+            *target = TTEntry{uint32_t(key >> 32), uint16_t(depth), int16_t(move), int16_t(-move),
+                EXACT, uint8_t(round)};
+        }
+        for (int32_t i = 0; i < table->EntryCount; ++i) {
+            ASSERT_EQ(table->Entries[i].Depth, model[size_t(i)].Depth) << round << " " << i;
+            if (model[size_t(i)].Depth != 0) {
+                ASSERT_EQ(table->Entries[i].Lock, model[size_t(i)].Lock) << round << " " << i;
+                ASSERT_EQ(table->Entries[i].Move, model[size_t(i)].Move) << round << " " << i;
+            }
+        }
+        table->Clear();
+        for (int32_t i = 0; i < table->EntryCount; ++i)
+            ASSERT_EQ(table->Entries[i].Depth, 0) << round << " " << i;
+    }
 }
 
 // A table made smaller for a memory limit keeps the probing rules on its own index width.
