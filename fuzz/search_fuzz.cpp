@@ -1,11 +1,11 @@
 // Fuzz target: the move choice on any position whose stone counts could come from a game (any
-// stones of both colours, up to a full board), searched with a fixed schedule of one or two
-// iterations. The answer must be an empty cell, or the full-board failure; the search must leave
-// the board, the line codes, the scores, the windows and the key exactly as it found them.
+// stones of both colours, up to a full board), searched with a small fixed schedule. The answer
+// must be an empty cell, or the full-board failure; the search must leave the board, the line
+// codes, the scores, the windows and the key exactly as it found them.
 //
-// Input: byte 0 seeds the generator and picks the number of iterations; then two bits per cell,
-// in cell order: 1 Black, 2 White, 0 and 3 empty. Surplus stones of one colour turn into the
-// other's until Black has as many stones as White or one more.
+// Input: byte 0 seeds the generator and sets the schedule (twice its value in child searches);
+// then two bits per cell, in cell order: 1 Black, 2 White, 0 and 3 empty. Surplus stones of one
+// colour turn into the other's until Black has as many stones as White or one more.
 
 #include <memory>
 
@@ -21,18 +21,16 @@ namespace {
 
 using namespace pentad;
 
-// Reads 0 until the wanted number of iterations has run, then a time far past any deadline: the
-// schedule is fixed by the count, not by the speed of the machine.
-struct IterationClock : Clock {
-    int32_t Milliseconds() override { return done >= wanted ? 1'000'000'000 : 0; }
+// Reads 0 for a given number of reads, then a time far past any deadline. The search reads the
+// clock after each child search, so the schedule is one iteration cut after that many child
+// searches (the whole first iteration when it needs fewer): fixed by the count, not by the speed
+// of the machine, and short enough for many runs a second.
+struct CountingClock : Clock {
+    int32_t Milliseconds() override { return ++reads > limit ? 1'000'000'000 : 0; }
 
-    int wanted = 1;
-    int done   = 0;
+    int32_t limit = 0;
+    int32_t reads = 0;
 };
-
-void CountIteration(Engine&, void* context, int32_t, int32_t, int32_t) {
-    ++static_cast<IterationClock*>(context)->done;
-}
 
 TranspositionTable* SmallTable() {
     static TranspositionTable* table =
@@ -67,8 +65,8 @@ void DrawPosition(char* boardText, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    IterationClock clock;
-    clock.wanted = 1 + (data[0] & 1);
+    CountingClock clock;
+    clock.limit = 2 * data[0];
 
     auto e = std::make_unique<Engine>();
     SetRandomSeed(*e, data[0]);
@@ -77,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     e->MatchTimeLeft        = 1'000'000'000;
     e->Table                = SmallTable();
     e->RunClockSource       = &clock;
-    const MoveChoice choice = ChooseMove(*e, &CountIteration, &clock);
+    const MoveChoice choice = ChooseMove(*e);
 
     // The same position placed on a second engine with the same seed (so the same keys), never
     // searched.
