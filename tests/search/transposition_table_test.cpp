@@ -1,6 +1,7 @@
 // The transposition table: runs of eight from the home index, replacement, the last home index,
 // clearing a used table.
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -83,6 +84,25 @@ TEST(TranspositionTable, ClearEmptiesAUsedTable) {
     EXPECT_EQ(cleared.Depth, 0);
     EXPECT_EQ(cleared.Move, -1);
     EXPECT_EQ(cleared.Bound, BOUND_NONE);
+}
+
+// Clearing copies the emptied start of the array onto the rest in doubling blocks: every entry up
+// to the last of an odd count (2^k + 7) must come out empty, whatever it held.
+TEST(TranspositionTable, ClearEmptiesEveryEntry) {
+    for (int32_t bits :
+        {TranspositionTable::MIN_INDEX_BITS, TranspositionTable::MIN_INDEX_BITS + 1}) {
+        std::unique_ptr<TranspositionTable> table(TranspositionTable::Create(bits));
+        ASSERT_TRUE(table);
+        std::memset(table->Entries, 0x5a, size_t(table->EntryCount) * sizeof(TTEntry));
+        table->Store(Key(0, 1), 15, 1, 1, EXACT, 1);  // marks the table as used
+        table->Clear();
+        for (int32_t i = 0; i < table->EntryCount; ++i) {
+            const TTEntry& entry = table->Entries[i];
+            ASSERT_TRUE(entry.Lock == 0 && entry.Depth == 0 && entry.Move == -1 && entry.Value == 0
+                        && entry.Bound == BOUND_NONE && entry.Iteration == 0)
+                << "entry " << i << " of " << table->EntryCount;
+        }
+    }
 }
 
 // A table made smaller for a memory limit keeps the probing rules on its own index width.
