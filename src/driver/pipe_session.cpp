@@ -323,6 +323,10 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     std::copy(position, position + CELL_NB, stones);
     stones[choice.move] = OWN_STONE;
     Answer("%d,%d", XOf(choice.move), YOf(choice.move));
+    // Every move choice starts from an empty table. Emptied now, while the opponent thinks, the
+    // next move does not spend the first part of its time on it (a third of a 100 ms limit for
+    // the full table, several times the limit in the sanitizer build).
+    table->Clear();
 }
 
 }  // namespace pentad

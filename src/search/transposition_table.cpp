@@ -89,8 +89,18 @@ void TranspositionTable::Clear() {
 }
 
 void TranspositionTable::Prefault() {
-    for (int32_t i = 0; i < EntryCount; ++i)
-        Entries[i] = TTEntry{0, 0, -1, 0, BOUND_NONE, 0};
+    // One empty entry, then the emptied prefix copied onto what follows it, doubling each time: 23
+    // block copies at memory speed for the full table, in every build. An entry-by-entry loop takes
+    // a quarter of a second in the unoptimised sanitizer build.
+    Entries[0]         = TTEntry{0, 0, -1, 0, BOUND_NONE, 0};
+    size_t       done  = 1;
+    const size_t count = size_t(EntryCount);
+    while (done < count) {
+        const size_t step = std::min(done, count - done);
+        std::memcpy(Entries + done, Entries, step * sizeof(TTEntry));
+        done += step;
+    }
+    std::fill(writtenBlocks, writtenBlocks + blockWords, uint64_t(0));
 }
 
 const TTEntry* TranspositionTable::Probe(uint64_t key) const {

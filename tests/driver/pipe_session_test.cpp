@@ -204,5 +204,24 @@ TEST(PipeSession, MemoryLimitShrinksTheTableOrRefuses) {
     EXPECT_EQ(s.session.Table()->IndexMask, (1 << TranspositionTable::FULL_INDEX_BITS) - 1);
 }
 
+// The table is cleared once the answer is out, while the opponent thinks: clearing it at the start
+// of the next move cost that move a third of a 100 ms limit (most of a second in the sanitizer
+// build) before its search began.
+TEST(PipeSession, TableIsClearedOffTheClockOfTheNextMove) {
+    PipeOptions options = QuickOptions();
+    options.deadlineMs  = 100;  // long enough for the search to fill the table
+    Session s(options);
+    int     move = -1;
+    EXPECT_EQ(s.One("START 20"), "OK");
+    for (const char* turn : {"TURN 9,9", "TURN 10,9"}) {
+        ASSERT_TRUE(IsMove(s.One(turn), move));
+        const TranspositionTable& table = *s.session.Table();
+        int                       used  = 0;
+        for (int32_t i = 0; i < table.EntryCount; ++i)
+            used += table.Entries[i].Depth != 0;
+        EXPECT_EQ(used, 0) << "after " << turn;
+    }
+}
+
 }  // namespace
 }  // namespace pentad

@@ -16,3 +16,10 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME pipe_selfplay
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/driver/pipe_selfplay.py
     $<TARGET_FILE:pbrain-pentad> 6 100)
+
+# The soak in its short form, so the script keeps working: four games at 100 ms per move. In the
+# Debug build the engine carries the sanitizers, and any report they make is a fault. The
+# tolerance is wider than a real soak's, for a busy machine.
+add_test(NAME soak_short
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/soak $<TARGET_FILE:pbrain-pentad>
+    --games 4 --ms 100 --tolerance 250 --seed 1 --records ${CMAKE_BINARY_DIR}/soak-records)

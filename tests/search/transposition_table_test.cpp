@@ -2,6 +2,7 @@
 // clearing a used table.
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -127,6 +128,24 @@ TEST(TranspositionTable, RandomStoresAndClearsFollowASlowModel) {
         table->Clear();
         for (int32_t i = 0; i < table->EntryCount; ++i)
             ASSERT_EQ(table->Entries[i].Depth, 0) << round << " " << i;
+    }
+}
+
+// Touching every page copies the emptied start of the array onto the rest in doubling blocks:
+// every entry up to the last of an odd count (2^k + 7) must come out empty, whatever it held.
+TEST(TranspositionTable, PrefaultEmptiesEveryEntry) {
+    for (int32_t bits :
+        {TranspositionTable::MIN_INDEX_BITS, TranspositionTable::MIN_INDEX_BITS + 1}) {
+        std::unique_ptr<TranspositionTable> table(TranspositionTable::Create(bits));
+        ASSERT_TRUE(table);
+        std::memset(table->Entries, 0x5a, size_t(table->EntryCount) * sizeof(TTEntry));
+        table->Prefault();
+        for (int32_t i = 0; i < table->EntryCount; ++i) {
+            const TTEntry& entry = table->Entries[i];
+            ASSERT_TRUE(entry.Lock == 0 && entry.Depth == 0 && entry.Move == -1 && entry.Value == 0
+                        && entry.Bound == BOUND_NONE && entry.Iteration == 0)
+                << "entry " << i << " of " << table->EntryCount;
+        }
     }
 }
 
