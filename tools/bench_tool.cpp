@@ -19,6 +19,7 @@
 #include "board/random.h"
 #include "driver/engine_setup.h"
 #include "driver/opening_rules.h"
+#include "no_deadline.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
 #include "search/transposition_table.h"
@@ -95,12 +96,9 @@ int main(int argc, char** argv) {
         PlaceBoardText(*e);
         ApplyOpeningRules(*e);
 
-        // No deadline: a clock that stays at 0 and all the time in the world.
         ManualClock clock;
-        e->RunClockSource = &clock;
-        e->MoveTimeLimit  = 1'000'000;
-        e->MatchTimeLeft  = 2'000'000'000;
-        e->Table          = table;
+        tools::RemoveDeadline(*e, clock);
+        e->Table = table;
         Progress progress{&clock, quick, 0, Clock_::now(), {}};
         IterativeDeepening(*e, &Observe, &progress);
         const double ms =
