@@ -1,10 +1,11 @@
 // pentad-bench: searches a fixed suite of positions with a fixed seed and no deadline, and prints
 // the number of positions analysed as the signature of the search's behaviour, with the speed.
 //
-//   pentad-bench [--quick] [--expect N]
+//   pentad-bench [--quick] [--book-hit] [--expect N]
 //
 // --quick stops the deepening after its second iteration; --expect N exits with status 1 when
-// the signature is not N (CI runs the quick bench so).
+// the signature is not N (CI runs the quick bench so). --book-hit searches every position as if
+// the book knew it, to show what a book hit saves.
 
 #include <algorithm>
 #include <chrono>
@@ -58,14 +59,18 @@ void PrintCell(int cell) { std::printf(" %d,%d", XOf(cell), YOf(cell)); }
 
 int main(int argc, char** argv) {
     bool        quick    = false;
+    bool        bookHit  = false;
     const char* expected = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
+        else if (std::strcmp(argv[i], "--book-hit") == 0)
+            bookHit = true;
         else if (std::strcmp(argv[i], "--expect") == 0 && i + 1 < argc)
             expected = argv[++i];
         else {
-            std::fprintf(stderr, "usage: pentad-bench [--quick] [--expect SIGNATURE]\n");
+            std::fprintf(
+                stderr, "usage: pentad-bench [--quick] [--book-hit] [--expect SIGNATURE]\n");
             return 2;
         }
     }
@@ -95,6 +100,10 @@ int main(int argc, char** argv) {
             }
         PlaceBoardText(*e);
         ApplyOpeningRules(*e);
+        if (bookHit && !e->BookHit) {
+            e->BookHit = 1;
+            NextRandom(*e);  // the draw a hit makes
+        }
 
         ManualClock clock;
         tools::RemoveDeadline(*e, clock);
