@@ -8,6 +8,7 @@
 // and builds the book in three resumable steps (README, Tools):
 //
 //     pentad-book collect POSITIONS [--games N] [--seed S] [--iterations K]
+//     pentad-book merge POSITIONS FILE...
 //     pentad-book pending POSITIONS RESULTS | pentad-book solve | pentad-book record POSITIONS
 //     RESULTS pentad-book assemble POSITIONS RESULTS BOOK
 //
@@ -45,6 +46,7 @@ int Usage() {
                "Without FILE the book built into the engine is used.\n"
                "Building the book:\n"
                "       pentad-book collect POSITIONS [--games N] [--seed S] [--iterations K]\n"
+               "       pentad-book merge POSITIONS FILE...\n"
                "       pentad-book pending POSITIONS RESULTS\n"
                "       pentad-book solve              (positions in, results out)\n"
                "       pentad-book record POSITIONS RESULTS   (results in)\n"
@@ -165,6 +167,7 @@ int main(int argc, char** argv) {
     using Step                                 = int (*)(int, char**);
     const std::pair<const char*, Step> steps[] = {
         {"collect", book_builder::CollectStep},
+        {"merge", book_builder::MergeStep},
         {"pending", book_builder::PendingStep},
         {"solve", book_builder::SolveStep},
         {"record", book_builder::RecordStep},

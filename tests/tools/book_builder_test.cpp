@@ -208,12 +208,15 @@ TEST(BookBuilderResults, ARestartedSolveSkipsTheSolvedPositions) {
 
 TEST(BookBuilderAssemble, AdmittedPositionsSortedWithinTheLimitAndChecked) {
     const std::vector<FrameStones> positions = {Stones("7,7 8,8 9,9 10,10"), Stones("8,8 8,7"),
-        Stones("8,8 7,7"), Stones("8,8 6,6"), Stones("8,8 5,5")};
+        Stones("8,8 7,7"), Stones("8,8 6,6"), Stones("8,8 5,5"), Stones("7,7 8,8")};
     std::istringstream             results("admitted 7,7 8,8 9,9 10,10 -> 6,6 book 6,6 cpu_ms 10\n"
                                                        "rejected 8,8 8,7 -> 9,7 book 7,7 cpu_ms 20\n"
                                                        "admitted 8,8 7,7 -> 8,7 book 8,7 cpu_ms 30\n"
                                                        "admitted 8,8 6,6 -> 9,7 book 9,7 cpu_ms 30\n"
-                                                       "admitted 8,8 5,5 -> 9,7 book 9,7 cpu_ms 30\n");
+                                                       "admitted 8,8 5,5 -> 9,7 book 9,7 cpu_ms 30\n"
+                                           // 8,8 7,7 turned half: a positions file merged by
+                                           // hand may hold a position twice
+                                           "admitted 7,7 8,8 -> 9,7 book 9,7 cpu_ms 30\n");
     const auto                     solved = ReadSolutions(results);
 
     const auto all = AssembleBook(positions, solved);

@@ -4,15 +4,18 @@
 
 #include <algorithm>
 
+#include "book_builder/candidates.h"
+
 namespace pentad::book_builder {
 
 Assembly AssembleBook(
     const std::vector<FrameStones>& positions, const Solutions& solved, size_t sizeLimit) {
-    Assembly assembly;
+    Assembly     assembly;
+    CandidateSet once;   // a positions file merged by hand may repeat a position
     assembly.bytes = 1;  // the terminator
     for (const auto& stones : positions) {
         const auto it = solved.find(FormatStones(stones));
-        if (it == solved.end() || !it->second.admitted)
+        if (it == solved.end() || !it->second.admitted || !once.Add(stones))
             continue;
         ++assembly.admitted;
         const size_t recordBytes = stones.size() + 2;

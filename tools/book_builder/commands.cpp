@@ -61,6 +61,25 @@ std::unique_ptr<TranspositionTable> CreateTable() {
     return table;
 }
 
+// Appends the positions of `set` from `before` on to the file, ordered by the stone shares, under a
+// comment saying where they come from.
+int AppendPositions(
+    const char* path, bool fresh, const std::string& what, const CandidateSet& set, size_t before) {
+    std::vector<FrameStones> added(set.List().begin() + long(before), set.List().end());
+    OrderByStoneShares(added);
+    std::ofstream out(path, std::ios::app);
+    if (fresh)
+        out << "# Candidate positions of the opening book, one a line (pentad-book collect).\n";
+    out << "# " << what << ": " << added.size() << " new positions\n";
+    WritePositions(out, added);
+    if (!out.flush()) {
+        std::fprintf(stderr, "pentad-book: cannot write %s\n", path);
+        return EXIT_PROBLEMS;
+    }
+    std::printf("%zu new positions, %zu in all\n", added.size(), set.List().size());
+    return 0;
+}
+
 bool ParseInt(const char* text, long& value) {
     char* end = nullptr;
     value     = std::strtol(text, &end, 10);
@@ -93,7 +112,8 @@ int CollectStep(int argc, char** argv) {
     CandidateSet set;
     for (const auto& stones : positions)
         set.Add(stones);
-    const auto table = CreateTable();
+    const size_t before = set.List().size();
+    const auto   table  = CreateTable();
     if (!table)
         return EXIT_PROBLEMS;
     Collect(settings, set, table.get(), [&](int game, size_t added) {
@@ -101,22 +121,37 @@ int CollectStep(int argc, char** argv) {
             std::fprintf(
                 stderr, "game %d of %d: %zu new positions\n", game + 1, settings.games, added);
     });
+    std::ostringstream what;
+    what << "collect --games " << settings.games << " --seed " << settings.play.seed
+         << " --iterations " << settings.play.iterations;
+    return AppendPositions(argv[0], positions.empty(), what.str(), set, before);
+}
 
-    std::vector<FrameStones> added(set.List().begin() + long(positions.size()), set.List().end());
-    OrderByStoneShares(added);
-    std::ofstream out(argv[0], std::ios::app);
-    if (positions.empty())
-        out << "# Candidate positions of the opening book, one a line (pentad-book collect).\n";
-    out << "# collect --games " << settings.games << " --seed " << settings.play.seed
-        << " --iterations " << settings.play.iterations << ": " << added.size()
-        << " new positions\n";
-    WritePositions(out, added);
-    if (!out.flush()) {
-        std::fprintf(stderr, "pentad-book: cannot write %s\n", argv[0]);
-        return EXIT_PROBLEMS;
+// merge POSITIONS FILE...: the positions of other collect runs (on other machines, say)
+int MergeStep(int argc, char** argv) {
+    if (argc < 2)
+        return EXIT_USAGE;
+    std::vector<FrameStones> positions;
+    if (!ReadPositionsFile(argv[0], positions, true))
+        return EXIT_USAGE;
+    CandidateSet set;
+    for (const auto& stones : positions)
+        set.Add(stones);
+    const size_t before = set.List().size();
+    std::string  what   = "merge";
+    for (int i = 1; i < argc; ++i) {
+        std::vector<FrameStones> more;
+        if (!ReadPositionsFile(argv[i], more, false))
+            return EXIT_PROBLEMS;
+        for (const auto& stones : more)
+            set.Add(stones);
+        // Where the merged positions came from, so that they can be collected again.
+        std::ifstream in(argv[i]);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("# collect ", 0) == 0)
+                what += (what == "merge" ? " of " : ", ") + line.substr(2, line.find(':') - 2);
     }
-    std::printf("%zu new positions, %zu in all\n", added.size(), set.List().size());
-    return 0;
+    return AppendPositions(argv[0], positions.empty(), what, set, before);
 }
 
 // pending POSITIONS RESULTS

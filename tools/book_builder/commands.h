@@ -1,6 +1,6 @@
 #pragma once
 
-// The build steps of pentad-book: collect, pending, solve, record and assemble.
+// The build steps of pentad-book: collect, merge, pending, solve, record and assemble.
 
 namespace pentad::book_builder {
 
@@ -10,6 +10,7 @@ constexpr int EXIT_PROBLEMS = 1;
 constexpr int EXIT_USAGE    = 2;
 
 int CollectStep(int argc, char** argv);
+int MergeStep(int argc, char** argv);
 int PendingStep(int argc, char** argv);
 int SolveStep(int argc, char** argv);
 int RecordStep(int argc, char** argv);
