@@ -36,6 +36,16 @@ bool ReadPositionsFile(const char* path, std::vector<FrameStones>& positions, bo
     return true;
 }
 
+// The positions of a file added to `set` (a missing file adds none when mayBeMissing).
+bool ReadPositionsFile(const char* path, CandidateSet& set, bool mayBeMissing = true) {
+    std::vector<FrameStones> positions;
+    if (!ReadPositionsFile(path, positions, mayBeMissing))
+        return false;
+    for (const auto& stones : positions)
+        set.Add(stones);
+    return true;
+}
+
 // The inputs of the steps after collect: the positions file (argv[0]) and the results so far
 // (argv[1], a missing file is an empty one).
 struct Inputs {
@@ -64,11 +74,11 @@ std::unique_ptr<TranspositionTable> CreateTable() {
 // Appends the positions of `set` from `before` on to the file, ordered by the stone shares, under a
 // comment saying where they come from.
 int AppendPositions(
-    const char* path, bool fresh, const std::string& what, const CandidateSet& set, size_t before) {
+    const char* path, const std::string& what, const CandidateSet& set, size_t before) {
     std::vector<FrameStones> added(set.List().begin() + long(before), set.List().end());
     OrderByStoneShares(added);
     std::ofstream out(path, std::ios::app);
-    if (fresh)
+    if (before == 0)
         out << "# Candidate positions of the opening book, one a line (pentad-book collect).\n";
     out << "# " << what << ": " << added.size() << " new positions\n";
     WritePositions(out, added);
@@ -106,12 +116,9 @@ int CollectStep(int argc, char** argv) {
         else
             return EXIT_USAGE;
     }
-    std::vector<FrameStones> positions;
-    if (!ReadPositionsFile(argv[0], positions, true))
-        return EXIT_USAGE;
     CandidateSet set;
-    for (const auto& stones : positions)
-        set.Add(stones);
+    if (!ReadPositionsFile(argv[0], set))
+        return EXIT_USAGE;
     const size_t before = set.List().size();
     const auto   table  = CreateTable();
     if (!table)
@@ -124,34 +131,28 @@ int CollectStep(int argc, char** argv) {
     std::ostringstream what;
     what << "collect --games " << settings.games << " --seed " << settings.play.seed
          << " --iterations " << settings.play.iterations;
-    return AppendPositions(argv[0], positions.empty(), what.str(), set, before);
+    return AppendPositions(argv[0], what.str(), set, before);
 }
 
 // merge POSITIONS FILE...: the positions of other collect runs (on other machines, say)
 int MergeStep(int argc, char** argv) {
     if (argc < 2)
         return EXIT_USAGE;
-    std::vector<FrameStones> positions;
-    if (!ReadPositionsFile(argv[0], positions, true))
-        return EXIT_USAGE;
     CandidateSet set;
-    for (const auto& stones : positions)
-        set.Add(stones);
+    if (!ReadPositionsFile(argv[0], set))
+        return EXIT_USAGE;
     const size_t before = set.List().size();
     std::string  what   = "merge";
     for (int i = 1; i < argc; ++i) {
-        std::vector<FrameStones> more;
-        if (!ReadPositionsFile(argv[i], more, false))
+        if (!ReadPositionsFile(argv[i], set, false))
             return EXIT_PROBLEMS;
-        for (const auto& stones : more)
-            set.Add(stones);
         // Where the merged positions came from, so that they can be collected again.
         std::ifstream in(argv[i]);
         for (std::string line; std::getline(in, line);)
             if (line.rfind("# collect ", 0) == 0)
                 what += (what == "merge" ? " of " : ", ") + line.substr(2, line.find(':') - 2);
     }
-    return AppendPositions(argv[0], positions.empty(), what, set, before);
+    return AppendPositions(argv[0], what, set, before);
 }
 
 // pending POSITIONS RESULTS
