@@ -1,11 +1,11 @@
 // pentad-bench: searches a fixed suite of positions with a fixed seed and no deadline, and prints
 // the number of positions analysed as the signature of the search's behaviour, with the speed.
 //
-//   pentad-bench [--quick] [--book-hit] [--expect N]
+//   pentad-bench [--quick] [--book-hit | --no-book] [--expect N]
 //
 // --quick stops the deepening after its second iteration; --expect N exits with status 1 when
 // the signature is not N (CI runs the quick bench so). --book-hit searches every position as if
-// the book knew it, to show what a book hit saves.
+// the book knew it, --no-book as if the book were empty, to show what a book hit saves.
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +18,7 @@
 #include "bench_positions.h"
 #include "board/engine.h"
 #include "board/random.h"
+#include "book/book.h"
 #include "driver/engine_setup.h"
 #include "driver/opening_rules.h"
 #include "no_deadline.h"
@@ -60,17 +61,20 @@ void PrintCell(int cell) { std::printf(" %d,%d", XOf(cell), YOf(cell)); }
 int main(int argc, char** argv) {
     bool        quick    = false;
     bool        bookHit  = false;
+    bool        noBook   = false;
     const char* expected = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
         else if (std::strcmp(argv[i], "--book-hit") == 0)
             bookHit = true;
+        else if (std::strcmp(argv[i], "--no-book") == 0)
+            noBook = true;
         else if (std::strcmp(argv[i], "--expect") == 0 && i + 1 < argc)
             expected = argv[++i];
         else {
-            std::fprintf(
-                stderr, "usage: pentad-bench [--quick] [--book-hit] [--expect SIGNATURE]\n");
+            std::fprintf(stderr,
+                "usage: pentad-bench [--quick] [--book-hit | --no-book] [--expect SIGNATURE]\n");
             return 2;
         }
     }
@@ -99,6 +103,8 @@ int main(int argc, char** argv) {
                 e->BoardText[CellOf(x, y)] = ch == 'x' ? 'X' : ch == 'o' ? 'O' : '-';
             }
         PlaceBoardText(*e);
+        if (noBook)
+            LoadBook(*e, nullptr, 0);
         ApplyOpeningRules(*e);
         if (bookHit && !e->BookHit) {
             e->BookHit = 1;
