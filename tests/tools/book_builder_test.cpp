@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "book_builder/assemble.h"
 #include "book_builder/candidates.h"
 #include "book_builder/results.h"
+#include "book_builder/self_play.h"
 
 namespace pentad::book_builder {
 namespace {
@@ -249,6 +252,49 @@ TEST(BookBuilderAssemble, AdmittedPositionsSortedWithinTheLimitAndChecked) {
     ASSERT_EQ(limited.records.size(), 2u);
     EXPECT_EQ(FormatStones(limited.records[0].stones), "8,8 7,7");
     EXPECT_LT(limited.bytes, 14u);
+}
+
+TEST(BookBuilderSelfPlay, FivesInEveryDirectionAndNotFour) {
+    struct Case {
+        const char* name;
+        int         dx, dy, length;
+        bool        five;
+    };
+
+    const Case cases[] = {
+        {"row", 1, 0, 5, true},
+        {"column", 0, 1, 5, true},
+        {"diagonal", 1, 1, 6, true},
+        {"anti-diagonal", -1, 1, 5, true},
+        {"four", 1, 0, 4, false},
+    };
+    for (const auto& c : cases) {
+        char board[CELL_NB];
+        std::fill(board, board + CELL_NB, '-');
+        for (int k = 0; k < c.length; ++k)
+            board[CellOf(9 + k * c.dx, 3 + k * c.dy)] = 'O';
+        board[CellOf(9 - c.dx, 3 - c.dy)] = 'X';  // the other colour ends no run
+        // The stone made last may lie anywhere in the run.
+        EXPECT_EQ(MakesFive(board, CellOf(9 + c.dx, 3 + c.dy)), c.five) << c.name;
+    }
+}
+
+TEST(BookBuilderSelfPlay, AGameIsFixedByItsSeedAndNumber) {
+    // A small table: clearing the full one for every move would take most of the time.
+    const std::unique_ptr<TranspositionTable> table(
+        TranspositionTable::Create(TranspositionTable::MIN_INDEX_BITS));
+    ASSERT_TRUE(table);
+    const SelfPlaySettings settings{5, 1, 6};
+    const auto             moves = PlayGame(settings, 0, table.get());
+    EXPECT_EQ(PlayGame(settings, 0, table.get()), moves);
+    EXPECT_NE(PlayGame(settings, 1, table.get()), moves);
+    ASSERT_EQ(moves.size(), 6u);
+    EXPECT_EQ(std::set<int>(moves.begin(), moves.end()).size(), moves.size());
+    // The first stone is always drawn near the centre.
+    EXPECT_GE(XOf(moves[0]), OPENING_LOW);
+    EXPECT_LE(XOf(moves[0]), OPENING_HIGH);
+    EXPECT_GE(YOf(moves[0]), OPENING_LOW);
+    EXPECT_LE(YOf(moves[0]), OPENING_HIGH);
 }
 
 }  // namespace
