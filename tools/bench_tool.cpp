@@ -1,11 +1,13 @@
 // pentad-bench: searches a fixed suite of positions with a fixed seed and no deadline, and prints
 // the number of positions analysed as the signature of the search's behaviour, with the speed.
 //
-//   pentad-bench [--quick] [--only LIST] [--expect N]
+//   pentad-bench [--quick] [--only LIST] [--book-hit | --no-book] [--expect N]
 //
 // --quick stops the deepening after its second iteration; --only 1,11,17 searches only those
 // positions (numbered from 1 as printed), so a profile or an instruction count takes a minute;
 // --expect N exits with status 1 when the signature is not N (CI runs the quick bench so).
+// --book-hit searches every position as if the book knew it, --no-book as if the book were
+// empty, to show what a book hit saves.
 
 #include <algorithm>
 #include <chrono>
@@ -20,8 +22,10 @@
 #include "bench_positions.h"
 #include "board/engine.h"
 #include "board/random.h"
+#include "book/book.h"
 #include "driver/engine_setup.h"
 #include "driver/opening_rules.h"
+#include "no_deadline.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
 #include "search/transposition_table.h"
@@ -75,20 +79,27 @@ void PrintCell(int cell) { std::printf(" %d,%d", XOf(cell), YOf(cell)); }
 
 int main(int argc, char** argv) {
     bool        quick    = false;
+    bool        bookHit  = false;
+    bool        noBook   = false;
     const char* expected = nullptr;
     bool        chosen[POSITION_NB];
     std::fill(std::begin(chosen), std::end(chosen), true);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
+        else if (std::strcmp(argv[i], "--book-hit") == 0)
+            bookHit = true;
+        else if (std::strcmp(argv[i], "--no-book") == 0)
+            noBook = true;
         else if (std::strcmp(argv[i], "--expect") == 0 && i + 1 < argc)
             expected = argv[++i];
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc
                  && ParseOnly(argv[++i], chosen))
             continue;
         else {
-            std::fprintf(
-                stderr, "usage: pentad-bench [--quick] [--only N,N,...] [--expect SIGNATURE]\n");
+            std::fprintf(stderr,
+                "usage: pentad-bench [--quick] [--only N,N,...] [--book-hit | --no-book] "
+                "[--expect SIGNATURE]\n");
             return 2;
         }
     }
@@ -121,14 +132,17 @@ int main(int argc, char** argv) {
                 e->BoardText[CellOf(x, y)] = ch == 'x' ? 'X' : ch == 'o' ? 'O' : '-';
             }
         PlaceBoardText(*e);
+        if (noBook)
+            LoadBook(*e, nullptr, 0);
         ApplyOpeningRules(*e);
+        if (bookHit && !e->BookHit) {
+            e->BookHit = 1;
+            NextRandom(*e);  // the draw a hit makes
+        }
 
-        // No deadline: a clock that stays at 0 and all the time in the world.
         ManualClock clock;
-        e->RunClockSource = &clock;
-        e->MoveTimeLimit  = 1'000'000;
-        e->MatchTimeLeft  = 2'000'000'000;
-        e->Table          = table;
+        tools::RemoveDeadline(*e, clock);
+        e->Table = table;
         Progress progress{&clock, quick, 0, Clock_::now(), {}};
         IterativeDeepening(*e, &Observe, &progress);
         const double ms =

@@ -5,6 +5,13 @@
 //     pentad-book dump [FILE]        the records in the text form of resources/book.txt
 //     pentad-book export FILE        write the built-in book block to FILE
 //
+// and builds the book in three resumable steps (README, Tools):
+//
+//     pentad-book collect POSITIONS [--games N] [--seed S] [--iterations K]
+//     pentad-book merge POSITIONS FILE...
+//     pentad-book pending POSITIONS RESULTS | pentad-book solve | pentad-book record POSITIONS
+//     RESULTS pentad-book assemble POSITIONS RESULTS BOOK
+//
 // lookup reads plocha.dat as the engine does, with x/X the first player's stones (Black) and o/O
 // the second player's (White); tah.dat plays no part.
 
@@ -13,12 +20,14 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/engine.h"
 #include "book/book.h"
 #include "book/book_check.h"
 #include "book/book_text.h"
+#include "book_builder/commands.h"
 #include "driver/engine_setup.h"
 #include "driver/exchange_files.h"
 
@@ -26,15 +35,22 @@ namespace {
 
 using namespace pentad;
 
-constexpr int EXIT_PROBLEMS = 1;
-constexpr int EXIT_USAGE    = 2;
+using book_builder::EXIT_PROBLEMS;
+using book_builder::EXIT_USAGE;
 
 int Usage() {
     std::fputs("usage: pentad-book check [FILE]\n"
                "       pentad-book lookup DIR [FILE]\n"
                "       pentad-book dump [FILE]\n"
                "       pentad-book export FILE\n"
-               "Without FILE the book built into the engine is used.\n",
+               "Without FILE the book built into the engine is used.\n"
+               "Building the book:\n"
+               "       pentad-book collect POSITIONS [--games N] [--seed S] [--iterations K]\n"
+               "       pentad-book merge POSITIONS FILE...\n"
+               "       pentad-book pending POSITIONS RESULTS\n"
+               "       pentad-book solve              (positions in, results out)\n"
+               "       pentad-book record POSITIONS RESULTS   (results in)\n"
+               "       pentad-book assemble POSITIONS RESULTS BOOK\n",
         stderr);
     return EXIT_USAGE;
 }
@@ -147,5 +163,20 @@ int main(int argc, char** argv) {
         return Dump(first);
     if (command == "export" && first && argc == 3)
         return Export(first);
+
+    using Step                                 = int (*)(int, char**);
+    const std::pair<const char*, Step> steps[] = {
+        {"collect", book_builder::CollectStep},
+        {"merge", book_builder::MergeStep},
+        {"pending", book_builder::PendingStep},
+        {"solve", book_builder::SolveStep},
+        {"record", book_builder::RecordStep},
+        {"assemble", book_builder::AssembleStep},
+    };
+    for (const auto& [name, step] : steps)
+        if (command == name) {
+            const int status = step(argc - 2, argv + 2);
+            return status == EXIT_USAGE ? Usage() : status;
+        }
     return Usage();
 }

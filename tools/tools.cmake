@@ -1,8 +1,24 @@
 # Programs for people who run and study the engine.
 
-# pentad-book: checks, looks up, dumps and exports opening books.
+# The book builder's steps (collect, solve, assemble), for pentad-book and the tests.
+add_library(pentad_book_builder STATIC
+  tools/book_builder/assemble.cpp
+  tools/book_builder/candidates.cpp
+  tools/book_builder/collect.cpp
+  tools/book_builder/commands.cpp
+  tools/book_builder/position.cpp
+  tools/book_builder/progress.cpp
+  tools/book_builder/results.cpp
+  tools/book_builder/self_play.cpp
+  tools/book_builder/solve.cpp
+)
+target_include_directories(pentad_book_builder PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(pentad_book_builder PUBLIC pentad_core)
+pentad_target_flags(pentad_book_builder)
+
+# pentad-book: checks, looks up, dumps and exports opening books, and builds them.
 add_executable(pentad-book tools/book_tool.cpp)
-target_link_libraries(pentad-book PRIVATE pentad_core)
+target_link_libraries(pentad-book PRIVATE pentad_book_builder)
 pentad_target_flags(pentad-book)
 
 # pentad-analyse: shows the root analysis of the position in a directory's exchange files, also as

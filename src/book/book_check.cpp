@@ -22,39 +22,6 @@ std::string Format(const char* format, auto... args) {
     return text;
 }
 
-// A position's form up to the eight symmetries of the frame and shifts inside it: for each
-// symmetry the stones as colour, row, column (shifted to the top-left corner), sorted; the
-// smallest of the eight.
-std::vector<uint16_t> NormalForm(const uint8_t* stones, int n) {
-    std::vector<uint16_t> best;
-    for (int s = 0; s < 8; ++s) {
-        std::vector<std::array<int, 3>> points;  // colour, row, column
-        for (int k = 0; k < n; ++k) {
-            int c = FrameColumn(stones[k]), r = FrameRow(stones[k]);
-            if (s & 4)
-                r = FRAME_SIZE + 1 - r;
-            for (int turn = 0; turn < (s & 3); ++turn) {
-                const int oldColumn = c;
-                c                   = r;
-                r                   = FRAME_SIZE + 1 - oldColumn;
-            }
-            points.push_back({k % 2, r, c});
-        }
-        int minRow = FRAME_SIZE, minColumn = FRAME_SIZE;
-        for (const auto& p : points) {
-            minRow    = std::min(minRow, p[1]);
-            minColumn = std::min(minColumn, p[2]);
-        }
-        std::vector<uint16_t> form;
-        for (const auto& p : points)
-            form.push_back(uint16_t(p[0] * 256 + (p[1] - minRow) * 16 + (p[2] - minColumn)));
-        std::sort(form.begin(), form.end());
-        if (best.empty() || form < best)
-            best = form;
-    }
-    return best;
-}
-
 struct Walk {
     const uint8_t* bytes;
     BookCheck&     result;
@@ -129,6 +96,36 @@ struct Walk {
 };
 
 }  // namespace
+
+std::vector<uint16_t> NormalForm(const uint8_t* stones, int n) {
+    std::vector<uint16_t> best;
+    for (int s = 0; s < 8; ++s) {
+        std::vector<std::array<int, 3>> points;  // colour, row, column
+        for (int k = 0; k < n; ++k) {
+            int c = FrameColumn(stones[k]), r = FrameRow(stones[k]);
+            if (s & 4)
+                r = FRAME_SIZE + 1 - r;
+            for (int turn = 0; turn < (s & 3); ++turn) {
+                const int oldColumn = c;
+                c                   = r;
+                r                   = FRAME_SIZE + 1 - oldColumn;
+            }
+            points.push_back({k % 2, r, c});
+        }
+        int minRow = FRAME_SIZE, minColumn = FRAME_SIZE;
+        for (const auto& p : points) {
+            minRow    = std::min(minRow, p[1]);
+            minColumn = std::min(minColumn, p[2]);
+        }
+        std::vector<uint16_t> form;
+        for (const auto& p : points)
+            form.push_back(uint16_t(p[0] * 256 + (p[1] - minRow) * 16 + (p[2] - minColumn)));
+        std::sort(form.begin(), form.end());
+        if (best.empty() || form < best)
+            best = form;
+    }
+    return best;
+}
 
 BookCheck CheckBook(const uint8_t* bytes, size_t size) {
     BookCheck result;

@@ -30,6 +30,12 @@ struct BookCheck {
 // shifted in the frame; one terminator at the very end. A broken length byte ends the walk.
 BookCheck CheckBook(const uint8_t* bytes, size_t size);
 
+// A position's form up to the eight symmetries of the frame and shifts inside it, equal for two
+// positions exactly when one is the other turned, mirrored or shifted: for each symmetry the
+// stones as colour, row, column (shifted to the top-left corner), sorted; the smallest of the
+// eight. The stones are frame points in alternating colours, Black first.
+std::vector<uint16_t> NormalForm(const uint8_t* stones, int n);
+
 // "byte offset 10 (record 3): ..." or "byte offset 9: ..." for the block as a whole.
 std::string DescribeProblem(const BookProblem& problem);
 

@@ -11,7 +11,37 @@ namespace pentad {
 
 namespace {
 
-std::vector<std::string_view> Tokens(std::string_view line) {
+bool ParseNumber(std::string_view text, int& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::string ParseRecord(std::string_view line, BookTextRecord& record) {
+    const auto tokens = LineTokens(line);
+    const auto arrow  = std::find(tokens.begin(), tokens.end(), "->");
+    if (arrow == tokens.end())
+        return "no '->' before the reply";
+    if (tokens.end() - arrow != 2)
+        return "one reply must follow '->'";
+    for (auto it = tokens.begin(); it != arrow; ++it) {
+        uint8_t point = 0;
+        if (auto what = ParseBookPoint(*it, point); !what.empty())
+            return what;
+        record.stones.push_back(point);
+    }
+    if (auto what = ParseBookPoint(arrow[1], record.reply); !what.empty())
+        return what.insert(0, "reply ");
+    const int n = int(record.stones.size());
+    if (n % 2 || n < BOOK_MIN_STONES || n > BOOK_MAX_STONES)
+        return std::to_string(n)
+             + " stones: the book holds positions with Black to move, an even "
+               "number of stones from 2 to 50";
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string_view> LineTokens(std::string_view line) {
     std::vector<std::string_view> tokens;
     size_t                        pos = 0;
     while (true) {
@@ -24,13 +54,7 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     }
 }
 
-bool ParseNumber(std::string_view text, int& value) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-// "column,row" as a frame point; an empty string on success, else what is wrong.
-std::string ParsePoint(std::string_view token, uint8_t& point) {
+std::string ParseBookPoint(std::string_view token, uint8_t& point) {
     const size_t comma  = token.find(',');
     int          column = 0, row = 0;
     // The messages are appended piece by piece: GCC 12 warns falsely on "..." + std::string.
@@ -45,30 +69,9 @@ std::string ParsePoint(std::string_view token, uint8_t& point) {
     return {};
 }
 
-std::string ParseRecord(std::string_view line, BookTextRecord& record) {
-    const auto tokens = Tokens(line);
-    const auto arrow  = std::find(tokens.begin(), tokens.end(), "->");
-    if (arrow == tokens.end())
-        return "no '->' before the reply";
-    if (tokens.end() - arrow != 2)
-        return "one reply must follow '->'";
-    for (auto it = tokens.begin(); it != arrow; ++it) {
-        uint8_t point = 0;
-        if (auto what = ParsePoint(*it, point); !what.empty())
-            return what;
-        record.stones.push_back(point);
-    }
-    if (auto what = ParsePoint(arrow[1], record.reply); !what.empty())
-        return what.insert(0, "reply ");
-    const int n = int(record.stones.size());
-    if (n % 2 || n < BOOK_MIN_STONES || n > BOOK_MAX_STONES)
-        return std::to_string(n)
-             + " stones: the book holds positions with Black to move, an even "
-               "number of stones from 2 to 50";
-    return {};
+std::string FormatBookPoint(uint8_t point) {
+    return std::to_string(FrameColumn(point)) + "," + std::to_string(FrameRow(point));
 }
-
-}  // namespace
 
 std::vector<BookTextRecord> ParseBookText(
     std::string_view text, std::vector<BookTextError>& errors) {
@@ -80,7 +83,7 @@ std::vector<BookTextRecord> ParseBookText(
         text.remove_prefix(std::min(end + 1, text.size()));
         ++lineNumber;
         line = line.substr(0, line.find('#'));
-        if (Tokens(line).empty())
+        if (LineTokens(line).empty())
             continue;
         BookTextRecord record;
         record.line = lineNumber;
@@ -115,14 +118,11 @@ std::vector<uint8_t> EncodeBook(const std::vector<BookTextRecord>& records) {
 }
 
 std::string FormatBookRecord(const uint8_t* record) {
-    auto point = [](uint8_t p) {
-        return std::to_string(FrameColumn(p)) + "," + std::to_string(FrameRow(p));
-    };
     const int   n = record[0] - 1;
     std::string line;
     for (int k = 1; k <= n; ++k)
-        line += point(record[k]) + " ";
-    return line + "-> " + point(record[n + 1]);
+        line += FormatBookPoint(record[k]) + " ";
+    return line + "-> " + FormatBookPoint(record[n + 1]);
 }
 
 }  // namespace pentad

@@ -27,6 +27,15 @@ struct BookTextError {
     std::string what;
 };
 
+// The whitespace-separated tokens of a line.
+std::vector<std::string_view> LineTokens(std::string_view line);
+
+// "column,row" as a frame point; an empty string on success, else what is wrong.
+std::string ParseBookPoint(std::string_view token, uint8_t& point);
+
+// A frame point as "column,row".
+std::string FormatBookPoint(uint8_t point);
+
 // Parses the text; records with a fault are reported and left out. Checks the syntax, the frame
 // range and the stone count (even, 2 to 50); the checker covers the rest after encoding.
 std::vector<BookTextRecord> ParseBookText(

@@ -3,6 +3,7 @@
 #include "driver/move_choice.h"
 
 #include "board/random.h"
+#include "book/book.h"
 #include "driver/engine_setup.h"
 #include "driver/opening_rules.h"
 
@@ -37,9 +38,15 @@ void RecordIteration(Engine& e, void* context, int32_t budget, int32_t depth, in
 }  // namespace
 
 MoveChoice ChooseMove(Engine& e, IterationObserver observer, void* context) {
+    return ChooseMoveWithBook(e, EmbeddedBook(), EmbeddedBookSize(), observer, context);
+}
+
+MoveChoice ChooseMoveWithBook(
+    Engine& e, const uint8_t* book, size_t bookSize, IterationObserver observer, void* context) {
     MoveChoice choice;
     if (!StartEngine(e))
         return {ChoiceStatus::NO_PATTERN_TABLES, -1, {}};
+    LoadBook(e, book, bookSize);
     PlaceBoardText(e);
 
     if (e.MoveNumber == 1) {

@@ -2,6 +2,7 @@
 // The move choice of one turn, shared by both protocols: from the position in BoardText to the cell
 // the engine plays.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "board/engine.h"
@@ -38,5 +39,13 @@ struct MoveChoice {
 // within the time the engine's limits give. The engine must be fresh with its seed set and its
 // time limits, Table and clock in place. The observer sees every iteration.
 MoveChoice ChooseMove(Engine& e, IterationObserver observer = nullptr, void* context = nullptr);
+
+// The same with the given book block in place of the built-in one (null: no book), for the book
+// builder, which must search a position as if the book did not know it, or knew it alone.
+MoveChoice ChooseMoveWithBook(Engine& e,
+    const uint8_t*                    book,
+    size_t                            bookSize,
+    IterationObserver                 observer = nullptr,
+    void*                             context  = nullptr);
 
 }  // namespace pentad

@@ -1,8 +1,10 @@
 // The book lookup: symmetries, frame placement, stone counts and malformed blocks.
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -75,15 +77,35 @@ TEST(BookTransform, EveryCellRoundTripsAndEachMapIsABijection) {
     }
 }
 
-TEST(BookLookup, EmbeddedBookStartsWithTheTwoCentreRecords) {
-    const uint8_t first[] = {3, 0x88, 0x77, 0x79, 3, 0x88, 0x78, 0x79};
-    ASSERT_GE(EmbeddedBookSize(), sizeof first + 1);
-    EXPECT_TRUE(std::equal(first, first + sizeof first, EmbeddedBook()));
+// A block from text records (sorted, canonical, terminated).
+std::vector<uint8_t> BlockOf(std::string_view text) {
+    std::vector<BookTextError> errors;
+    auto                       records = ParseBookText(text, errors);
+    EXPECT_TRUE(errors.empty()) << errors.front().what;
+    SortBookRecords(records);
+    return EncodeBook(records);
+}
+
+// The two centre records the format is described with; the built-in book is the builder's to
+// fill, so the lookup's cases use these.
+std::vector<uint8_t> CentreRecords() { return BlockOf("8,8 7,7 -> 9,7\n8,8 8,7 -> 9,7\n"); }
+
+TEST(BookLookup, CentreRecordsEncodeAsDescribedAndTheBuiltInBookIsBookTxt) {
+    const std::vector<uint8_t> first = {3, 0x88, 0x77, 0x79, 3, 0x88, 0x78, 0x79, 255};
+    EXPECT_EQ(CentreRecords(), first);
+
+    // The embedded block is resources/book.txt as the build compiles it.
+    std::ifstream     in(std::string(PENTAD_SOURCE_DIR) + "/resources/book.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto fromText = BlockOf(text.str());
+    EXPECT_TRUE(std::equal(
+        fromText.begin(), fromText.end(), EmbeddedBook(), EmbeddedBook() + EmbeddedBookSize()));
     EXPECT_EQ(EmbeddedBook()[EmbeddedBookSize() - 1], 255);
     EXPECT_LT(EmbeddedBookSize(), 65536u);
 }
 
-TEST(BookLookup, PositionsAgainstTheEmbeddedBook) {
+TEST(BookLookup, PositionsAgainstTheCentreRecords) {
     struct Case {
         const char* name;
         Stones      blacks, whites;
@@ -102,20 +124,12 @@ TEST(BookLookup, PositionsAgainstTheEmbeddedBook) {
         {"odd count, White to move", {{9, 9}, {10, 10}}, {{8, 8}}, -1},
         {"no such position", {{9, 9}}, {{3, 3}}, -1},
     };
+    const auto block = CentreRecords();
     for (const auto& c : cases) {
-        auto e = EngineWithEmbeddedBook();
+        auto e = EngineWithBook(block.data(), block.size());
         SetStones(*e, c.blacks, c.whites);
         EXPECT_EQ(BookLookup(*e), c.expected) << c.name;
     }
-}
-
-// A block from text records (sorted, canonical, terminated).
-std::vector<uint8_t> BlockOf(std::string_view text) {
-    std::vector<BookTextError> errors;
-    auto                       records = ParseBookText(text, errors);
-    EXPECT_TRUE(errors.empty()) << errors.front().what;
-    SortBookRecords(records);
-    return EncodeBook(records);
 }
 
 TEST(BookLookup, FiftyStonesAnswerAndMoreDoNot) {

@@ -147,12 +147,17 @@ TEST(BookTool, LooksUpPlochaAndChecksFiles) {
         {{"", "", "", "", "", "", "", "", ".....o", "......x"}, "none\n"},
         {{"", "", "", "", "", "", "", "", "", ".........x"}, "none\n"},
     };
+    // The two centre records the format is described with, as a book file of their own: the
+    // built-in book is the builder's to fill.
+    const fs::path example = dir / "example.bin";
+    Write(example, std::string("\x03\x88\x77\x79\x03\x88\x78\x79\xff", 9));
     for (const auto& c : cases) {
         std::string board;
         for (const auto& row : c.rows)
             board += (row.empty() ? std::string("--------------------") : row) + "\n";
         Write(dir / "plocha.dat", board);
-        EXPECT_EQ(RunCommand(tool + " lookup " + dir.string(), output), 0) << output;
+        EXPECT_EQ(RunCommand(tool + " lookup " + dir.string() + " " + example.string(), output), 0)
+            << output;
         EXPECT_EQ(output, c.expected) << board;
     }
 

@@ -145,8 +145,9 @@ TEST(ManagerFiles, MemoryLimitMakesTheTableSmaller) {
     }
 }
 
-// The built program as today's manager runs it: on a busy opening a limit of 1000 ms in INFO.DAT
-// is kept, where reading TIMEOUTS.DAT's 1000 as seconds would think for the game share.
+// The built program as today's manager runs it: on an opening the book does not know, a limit of
+// 1000 ms in INFO.DAT is kept, where reading TIMEOUTS.DAT's 1000 as seconds would think for the
+// game share.
 TEST(ManagerFiles, ProgramKeepsTheMillisecondLimit) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "times under the sanitizers say nothing about the engine's";
@@ -154,8 +155,7 @@ TEST(ManagerFiles, ProgramKeepsTheMillisecondLimit) {
     for (bool withInfo : {true, false}) {
         ExchangeDir dir;
         dir.Write("TAH.DAT", "x");
-        dir.Write("PLOCHA.DAT",
-            test::BoardFile({{9, 9, 'x'}, {10, 10, 'o'}, {10, 9, 'x'}, {11, 9, 'o'}}));
+        dir.Write("PLOCHA.DAT", test::BoardFile({{9, 9, 'x'}, {11, 9, 'o'}}));  // not in the book
         dir.Write("TIMEOUTS.DAT", "1000\n60000\n");
         if (withInfo)
             dir.Write("INFO.DAT", "timeout_turn 1000\ntimeout_match 60000\nrule 0\n");

@@ -92,7 +92,7 @@ TEST(PipeProgram, EndAndEndOfInputExitAtOnceWithNothingWritten) {
 // An opening whose full deepening takes seconds: the answer comes within the per-move limit,
 // measured from the last line.
 TEST(PipeProgram, ShortTimeoutTurnIsKept) {
-    const char* stones[] = {"9,9,1", "10,10,2", "10,9,1", "11,9,2"};
+    const char* stones[] = {"9,9,1", "11,9,2"};  // not in the book
     for (int timeoutTurn : {0, 300, 1000}) {
         auto engine = StartEngine();
         engine->Send("START 20\nINFO timeout_match 180000\nINFO time_left 180000\n");
