@@ -250,7 +250,7 @@ bool PipeSession::PrepareTable(std::string& reason) {
             "max_memory is below the " + std::to_string(LeastMemoryLimit()) + " bytes Pentad needs";
         return false;
     }
-    if (table && table->IndexMask == (1 << bits) - 1)
+    if (table && table->IndexBits() == bits)
         return true;
     table.reset();
     // A system that refuses the memory gets a smaller table rather than no move.
@@ -261,7 +261,7 @@ bool PipeSession::PrepareTable(std::string& reason) {
         return false;
     }
     table->Prefault();
-    tableNotice = table->IndexMask != (1 << TranspositionTable::FULL_INDEX_BITS) - 1;
+    tableNotice = table->IndexBits() != TranspositionTable::FULL_INDEX_BITS;
     return true;
 }
 

@@ -93,8 +93,7 @@ int RunTurn(Engine& e, const TurnOptions& options) {
     ApplyTimeSettings(e, settings, FILE_MARGIN_MS);
     if (!e.Table && options.makeTable)
         e.Table = MakeTable(options, settings);
-    const bool shrunk =
-        e.Table && e.Table->IndexMask != (1 << TranspositionTable::FULL_INDEX_BITS) - 1;
+    const bool shrunk = e.Table && e.Table->IndexBits() != TranspositionTable::FULL_INDEX_BITS;
 
     // 6.-11. Tables, start-up, parameters, the stones, the move and the answer.
     MoveChoice choice;

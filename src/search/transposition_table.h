@@ -2,6 +2,7 @@
 // The transposition table: 2^23 + 7 entries of 12 bytes, probed in runs of 8 from the home index.
 // Under a memory limit the same table comes with 2^k + 7 entries and the same probing rules.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -56,6 +57,9 @@ public:
 
     void Store(
         uint64_t key, int32_t depth, int32_t move, int32_t value, int32_t bound, int32_t iteration);
+
+    // The k of the 2^k home indices; FULL_INDEX_BITS unless a memory limit made the table smaller.
+    int32_t IndexBits() const { return std::bit_width(uint32_t(IndexMask)); }
 
     TTEntry* Entries    = nullptr;
     int32_t  EntryCount = 0;  // 2^k + 7: every run of 8 from a home index lies inside the array
