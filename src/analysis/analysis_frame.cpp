@@ -42,6 +42,35 @@ inline void ScoreMarkedCells(uint16_t* scores, const uint16_t* own, const int16_
 #endif
 }
 
+// The scan walks the board 64 cells at a time (the last word holds the 16 cells left).
+constexpr int SCAN_WORD = 64;
+
+// The chunk tests of the cells base .. base + 63 (those on the board) as one word.
+template<class ChunkTest>
+inline uint64_t ChunkBits(int base, ChunkTest test) {
+    uint64_t bits = 0;
+    for (int i = 0; i < SCAN_WORD && base + i < CELL_NB; i += CELL_CHUNK)
+        bits |= uint64_t(test(base + i)) << i;
+    return bits;
+}
+
+// Recomputes the profiles of colour C of the given cells (bits over base .. base + 63) that are
+// not current.
+template<Colour C>
+void RefreshProfiles(Engine& e, int base, uint64_t cells) {
+    uint8_t* valid = ProfileValid<C>(e);
+    uint64_t stale =
+        cells & ChunkBits(base, [valid](int chunk) { return CellsWithZeroByte(valid + chunk); });
+    for (; stale != 0; stale &= stale - 1) {
+        const int cell = base + std::countr_zero(stale);
+        valid[cell]    = 1;
+        if constexpr (C == BLACK)
+            ProfileBlack(e, cell);
+        else
+            ProfileWhite(e, cell);
+    }
+}
+
 void AppendScanned(Engine& e, int cell) {
     // A full list drops further cells: on a crowded board more than 255 cells can qualify.
     if (e.ScannedCells[0] >= SCANNED_CAPACITY - 1)
@@ -115,9 +144,15 @@ template<Colour Us>
 bool ScanCells(Engine& e) {
     constexpr int threshold = 4 * SCAN_THRESHOLD;
     // Occupied cells score 0 for both sides and are never classified. The scan changes no score,
-    // so a chunk's bits stay valid while its cells are classified.
-    for (int base = 0; base < CELL_NB; base += CELL_CHUNK)
-        for (uint32_t bits = QualifyingCells(e, base, threshold); bits != 0; bits &= bits - 1) {
+    // so a word's bits stay valid while its cells are classified.
+    for (int base = 0; base < CELL_NB; base += SCAN_WORD) {
+        const uint64_t qualifying =
+            ChunkBits(base, [&e](int chunk) { return QualifyingCells(e, chunk, threshold); });
+        // The stale profiles of the word are brought up to date before any cell is classified:
+        // deciding cell by cell whether a profile is current mispredicted about one time in three.
+        RefreshProfiles<Us>(e, base, qualifying);
+        RefreshProfiles<Opponent(Us)>(e, base, qualifying);
+        for (uint64_t bits = qualifying; bits != 0; bits &= bits - 1) {
             const int cell = base + std::countr_zero(bits);
             ClassifyOwn<Us>(e, cell);
             // An own five wins at once: stop before the opponent pass of this cell. Cells scanned
@@ -130,6 +165,7 @@ bool ScanCells(Engine& e) {
             }
             ClassifyOpponent<Us>(e, cell);
         }
+    }
     return false;
 }
 

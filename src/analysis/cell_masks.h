@@ -53,6 +53,19 @@ inline uint32_t CellsAbove(const Value* values, uint16_t bar) {
 #endif
 }
 
+// Bit i set when the byte flags[i] is zero (i = 0 .. 15).
+inline uint32_t CellsWithZeroByte(const uint8_t* flags) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_cmpeq_epi8(detail::Load8(flags), _mm_setzero_si128());
+    return uint32_t(_mm_movemask_epi8(zero));
+#else
+    uint32_t bits = 0;
+    for (int i = 0; i < CELL_CHUNK; ++i)
+        bits |= uint32_t(flags[i] == 0) << i;
+    return bits;
+#endif
+}
+
 // Bit i set when values[i] is not zero (i = 0 .. 15).
 template<class Value>
 inline uint32_t CellsNonZero(const Value* values) {
