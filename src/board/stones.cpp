@@ -17,20 +17,20 @@ constexpr int BackWeight[5] = {0, DigitWeight[3], DigitWeight[2], DigitWeight[1]
 constexpr int ForwardWeight[5] = {
     0, DigitWeight[4], DigitWeight[5], DigitWeight[6], DigitWeight[7]};
 
-// Adds a digit change to one neighbour's two codes of direction d. Occupied neighbours are
-// skipped: their codes stay frozen at the moment their stone was put.
+// Adds a digit change to one neighbour's two codes of direction d. Occupied neighbours keep
+// their codes frozen at the moment their stone was put: for them the change is 0 and every value
+// is written back as it was. No branch: whether a neighbour is occupied is hard to predict.
 template<bool Full>
 inline void UpdateNeighbour(Engine& e, int n, int d, int blackAdd, int whiteAdd) {
-    if (e.Board[n] != EMPTY)
-        return;
+    const int empty        = -int(e.Board[n] == EMPTY);  // all ones for an empty neighbour
     const int oldBlack     = e.LineCodeBlack[n][d];
     const int oldWhite     = e.LineCodeWhite[n][d];
-    const int newBlack     = oldBlack + blackAdd;
-    const int newWhite     = oldWhite + whiteAdd;
+    const int newBlack     = oldBlack + (blackAdd & empty);
+    const int newWhite     = oldWhite + (whiteAdd & empty);
     e.LineCodeBlack[n][d]  = uint16_t(newBlack);
     e.LineCodeWhite[n][d]  = uint16_t(newWhite);
-    e.BlackProfileValid[n] = 0;
-    e.WhiteProfileValid[n] = 0;
+    e.BlackProfileValid[n] = uint8_t(e.BlackProfileValid[n] & ~empty);
+    e.WhiteProfileValid[n] = uint8_t(e.WhiteProfileValid[n] & ~empty);
     if constexpr (Full) {
         const int deltaBlack = e.ClassScoreBlack[newBlack] - e.ClassScoreBlack[oldBlack];
         const int deltaWhite = e.ClassScoreWhite[newWhite] - e.ClassScoreWhite[oldWhite];
