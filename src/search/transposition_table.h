@@ -66,9 +66,11 @@ public:
     int32_t  IndexMask  = 0;  // 2^k - 1
 
 private:
-    // Clear resets only the blocks of 64 entries written since the last one: a search of a few
-    // hundred thousand positions writes into a small part of the 100 MB.
-    static constexpr int32_t BLOCK_BITS = 6;
+    // Clear resets only the blocks of 8 entries written since the last one: a search of a few
+    // hundred thousand positions writes into a small part of the 100 MB. Small blocks keep the
+    // clearing near the bytes actually written (one store, one block of 96 bytes); the bit map
+    // of the full table, 128 KB, is read once a clearing.
+    static constexpr int32_t BLOCK_BITS = 3;
 
     TranspositionTable() = default;
 
