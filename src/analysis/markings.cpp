@@ -67,7 +67,9 @@ bool LineThrough(Engine& e, int cell, int direction, int lowest, SupportLine& li
     const int           step = e.DirectionStep[direction];
     line.count               = s.count;
     line.minusCount          = s.minusCount;
-    for (int i = 0; i < s.count; ++i) {
+    // All six, whatever the count: a loop of fixed length is not mispredicted at its end. Unused
+    // steps are 0, so the cells past the count are the cell itself and are never read.
+    for (int i = 0; i < 6; ++i) {
         line.cells[i] = cell + s.steps[i] * step;
         // A raise square never lies beyond an opponent stone or the edge, so it is on the board.
         assert(line.cells[i] >= 0 && line.cells[i] < CELL_NB);
