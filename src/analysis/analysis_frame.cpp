@@ -71,11 +71,32 @@ void RefreshProfiles(Engine& e, int base, uint64_t cells) {
     }
 }
 
-void AppendScanned(Engine& e, int cell) {
+// `count` is ScannedCells[0], or the scan's copy of it in a register: in memory, every cell's
+// append waited for the store of the one before.
+void AppendScanned(Engine& e, int cell, int32_t& count) {
     // A full list drops further cells: on a crowded board more than 255 cells can qualify.
-    if (e.ScannedCells[0] >= SCANNED_CAPACITY - 1)
+    if (count >= SCANNED_CAPACITY - 1)
         return;
-    e.ScannedCells[++e.ScannedCells[0]] = cell;
+    e.ScannedCells[++count] = cell;
+}
+
+// The own pass of one cell; returns the rank list it went to. Inlined into the scan's loop.
+template<Colour Us>
+[[gnu::always_inline]] inline int ClassifyOwnCell(Engine& e, int cell, int32_t& scanned) {
+    const Profile& profile = CurrentProfile<Us>(e, cell);
+    TopClass<Us>(e)[cell]  = profile.Class[0];
+    const int k            = profile.Combined;
+    assert(e.Board[cell] == EMPTY);
+    if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
+        AppendToList(e, OWN_FOUR_CHAIN + (k - CHAIN_FOUR_THREE), cell);
+    assert(e.OwnThreatRank[k] >= 1);
+    const int list = e.OwnThreatRank[k] - 1;
+    AppendToList(e, list, cell);
+    AppendScanned(e, cell, scanned);
+    // The sampling reads these copies of the scores of scanned empty cells.
+    e.SavedScoreBlack[cell] = e.CellScoreBlack[cell];
+    e.SavedScoreWhite[cell] = e.CellScoreWhite[cell];
+    return list;
 }
 
 }  // namespace
@@ -114,18 +135,7 @@ void StartAnalysis(Engine& e) {
 
 template<Colour Us>
 void ClassifyOwn(Engine& e, int cell) {
-    const Profile& profile = CurrentProfile<Us>(e, cell);
-    TopClass<Us>(e)[cell]  = profile.Class[0];
-    const int k            = profile.Combined;
-    assert(e.Board[cell] == EMPTY);
-    if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
-        AppendToList(e, OWN_FOUR_CHAIN + (k - CHAIN_FOUR_THREE), cell);
-    assert(e.OwnThreatRank[k] >= 1);
-    AppendToList(e, e.OwnThreatRank[k] - 1, cell);
-    AppendScanned(e, cell);
-    // The sampling reads these copies of the scores of scanned empty cells.
-    e.SavedScoreBlack[cell] = e.CellScoreBlack[cell];
-    e.SavedScoreWhite[cell] = e.CellScoreWhite[cell];
+    ClassifyOwnCell<Us>(e, cell, e.ScannedCells[0]);
 }
 
 template<Colour Us>
@@ -145,6 +155,7 @@ bool ScanCells(Engine& e) {
     constexpr int threshold = 4 * SCAN_THRESHOLD;
     // Occupied cells score 0 for both sides and are never classified. The scan changes no score,
     // so a word's bits stay valid while its cells are classified.
+    int32_t scanned = e.ScannedCells[0];
     for (int base = 0; base < CELL_NB; base += SCAN_WORD) {
         const uint64_t qualifying =
             ChunkBits(base, [&e](int chunk) { return QualifyingCells(e, chunk, threshold); });
@@ -154,10 +165,10 @@ bool ScanCells(Engine& e) {
         RefreshProfiles<Opponent(Us)>(e, base, qualifying);
         for (uint64_t bits = qualifying; bits != 0; bits &= bits - 1) {
             const int cell = base + std::countr_zero(bits);
-            ClassifyOwn<Us>(e, cell);
             // An own five wins at once: stop before the opponent pass of this cell. Cells scanned
             // so far are lower, so the first own five point is the lowest one.
-            if (e.ThreatLists[OWN_FIVE][0] != 0) {
+            if (ClassifyOwnCell<Us>(e, cell, scanned) == OWN_FIVE) {
+                e.ScannedCells[0]       = scanned;
                 e.WinFlag               = 1;
                 e.Request.Candidates[0] = 1;
                 e.Request.Candidates[1] = e.ThreatLists[OWN_FIVE][1];
@@ -166,6 +177,7 @@ bool ScanCells(Engine& e) {
             ClassifyOpponent<Us>(e, cell);
         }
     }
+    e.ScannedCells[0] = scanned;
     return false;
 }
 
