@@ -38,10 +38,16 @@ void AddBonus(uint16_t* row, int cell, int bonus) {
 // Moves the candidate with the highest ordering score among list[from..to] to list[from]; the
 // first of equal maxima wins, so with all scores 0 the list stays as it is.
 void SelectCandidate(int16_t* list, int from, int to, const uint16_t* row) {
-    int best = from;
-    for (int k = from + 1; k <= to; ++k)
-        if (row[list[k]] > row[list[best]])
-            best = k;
+    // The best so far is kept by selection rather than by branch: over a long list of similar
+    // scores, whether the next one is better was mispredicted often.
+    int      best      = from;
+    uint16_t bestScore = row[list[from]];
+    for (int k = from + 1; k <= to; ++k) {
+        const uint16_t score  = row[list[k]];
+        const bool     better = score > bestScore;
+        best                  = better ? k : best;
+        bestScore             = better ? score : bestScore;
+    }
     std::swap(list[from], list[best]);
 }
 
