@@ -19,7 +19,8 @@ constexpr int ForwardWeight[5] = {
 
 // Adds a digit change to one neighbour's two codes of direction d. Occupied neighbours keep
 // their codes frozen at the moment their stone was put: for them the change is 0 and every value
-// is written back as it was. No branch: whether a neighbour is occupied is hard to predict.
+// is written back as it was. No branch: whether a neighbour is occupied is hard to predict. Their
+// valid flags are cleared all the same: a profile recomputed from frozen codes is the same one.
 template<bool Full>
 inline void UpdateNeighbour(Engine& e, int n, int d, int blackAdd, int whiteAdd) {
     const int empty        = -int(e.Board[n] == EMPTY);  // all ones for an empty neighbour
@@ -29,8 +30,8 @@ inline void UpdateNeighbour(Engine& e, int n, int d, int blackAdd, int whiteAdd)
     const int newWhite     = oldWhite + (whiteAdd & empty);
     e.LineCodeBlack[n][d]  = uint16_t(newBlack);
     e.LineCodeWhite[n][d]  = uint16_t(newWhite);
-    e.BlackProfileValid[n] = uint8_t(e.BlackProfileValid[n] & ~empty);
-    e.WhiteProfileValid[n] = uint8_t(e.WhiteProfileValid[n] & ~empty);
+    e.BlackProfileValid[n] = 0;
+    e.WhiteProfileValid[n] = 0;
     if constexpr (Full) {
         const int deltaBlack = e.ClassScoreBlack[newBlack] - e.ClassScoreBlack[oldBlack];
         const int deltaWhite = e.ClassScoreWhite[newWhite] - e.ClassScoreWhite[oldWhite];
