@@ -364,6 +364,30 @@ TEST(TopFourSample, AgreesWithRepeatedPickerPasses) {
     }
 }
 
+TEST(TopFourSample, EqualValuesGoToTheLowerCells) {
+    std::mt19937 rng(11);
+    auto         e = RandomPosition(rng, 2);
+    ASSERT_TRUE(e);
+    std::memset(e->CandidateMark, 0, sizeof e->CandidateMark);
+    std::memset(e->DefenceShare, 0, sizeof e->DefenceShare);
+    // With both cell scores 0 every marked cell has the same value.
+    std::vector<int> marked;
+    for (int c = 0; c < CELL_NB && marked.size() < 40; c += 3)
+        if (e->Board[c] == EMPTY) {
+            e->CellScoreBlack[c] = e->CellScoreWhite[c] = 0;
+            marked.push_back(c);
+        }
+    ASSERT_EQ(marked.size(), 40u);
+    for (const int cap : {1, 16, 24, 39}) {
+        for (int c : marked)
+            e->CandidateMark[c] = 100;
+        e->SamplingCap = cap;
+        CheckTopFourSample<BLACK>(*e);
+        for (size_t i = 0; i < marked.size(); ++i)
+            EXPECT_EQ(e->CandidateMark[marked[i]] == 0, int(i) < cap) << cap << " " << i;
+    }
+}
+
 TEST(TopFourSample, TakesExactlySamplingCapCells) {
     std::mt19937 rng(3);
     auto         e = RandomPosition(rng, 30);
