@@ -10,6 +10,7 @@
 #include "analysis/analysis_frame.h"
 #include "analysis/sampling.h"
 #include "bench_position.h"
+#include "board/stones.h"
 
 namespace pentad {
 namespace {
@@ -180,6 +181,26 @@ void ClassificationScan(benchmark::State& state) {
     }
 }
 
+// The scan after a stone was put and taken off among the stones, as between two siblings in the
+// search: the neighbours' profiles are stale and the scan recomputes those of the cells it
+// classifies.
+template<Colour Us>
+void ClassificationScanAfterMove(benchmark::State& state) {
+    SampledNode node;
+    if (!node.PrepareOrSkip<Us>(state, QuietMidGame))
+        return;
+    Engine&         e    = *node.e;
+    const CellIndex near = CellOf(10, 12);
+    if (e.Board[near] != EMPTY)
+        return state.SkipWithError("the cell is taken");
+    for (auto _ : state) {
+        PlaceStone(e, near, Us);
+        RemoveStone(e, near);
+        StartAnalysis<Us>(e);
+        benchmark::DoNotOptimize(ScanCells<Us>(e));
+    }
+}
+
 // The collection of the marks the candidate sampling leaves into Candidates and MoveScore.
 template<Colour Us>
 void Collection(benchmark::State& state) {
@@ -198,6 +219,7 @@ void Collection(benchmark::State& state) {
 
 BENCHMARK(ClassificationScan<BLACK>);
 BENCHMARK(ClassificationScan<WHITE>);
+BENCHMARK(ClassificationScanAfterMove<BLACK>);
 BENCHMARK(Collection<BLACK>);
 BENCHMARK(SampledLeaf<BLACK>);
 BENCHMARK(SampledLeaf<WHITE>);
