@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <functional>
 
 #include "analysis/analysis_frame.h"
 #include "analysis/cell_masks.h"
@@ -63,25 +64,6 @@ void PickTopFourOf(Engine& e, const Score* scores) {
         e.TopFourValues[k] = value[k];
         e.TopFourCells[k]  = cells[k];
     }
-}
-
-// How many of the values (whole chunks) lie above the bar.
-int CountAbove(const uint16_t* values, int chunks, uint16_t bar) {
-    int count = 0;
-    for (int i = 0; i < chunks; ++i)
-        count += std::popcount(CellsAbove(values + i * CELL_CHUNK, bar));
-    return count;
-}
-
-// The take-th highest value (1 <= take <= the number of values): the lowest bar with fewer than
-// `take` values above it, settled bit by bit from the top.
-uint16_t TakeThreshold(const uint16_t* values, int chunks, int take) {
-    uint32_t bar = 0;
-    for (int bit = 15; bit >= 0; --bit) {
-        const uint32_t step = uint32_t(1) << bit;
-        bar += step * uint32_t(CountAbove(values, chunks, uint16_t(bar + step - 1)) >= take);
-    }
-    return uint16_t(bar);
 }
 
 bool IsFilled(const Engine& e, int slot) { return e.TopFourValues[slot] > e.MinPickScore; }
@@ -181,18 +163,14 @@ void TopFourSample(Engine& e) {
         const uint16_t marked = uint16_t(-int(m != 0));  // all ones for a marked cell
         mark[c]               = int16_t(m + (uint16_t(ownScores[c] + themScores[c]) & marked));
     }
-    uint16_t       values[CELL_NB + CELL_CHUNK];
-    int16_t        cells[CELL_NB];
+    uint32_t       keys[CELL_NB];
     int            n     = 0;
     const uint16_t floor = e.MinPickScore;
     for (int base = 0; base < CELL_NB; base += CELL_CHUNK)
         for (uint32_t bits = CellsAbove(mark + base, floor); bits != 0; bits &= bits - 1) {
             const int c = base + std::countr_zero(bits);
-            values[n]   = uint16_t(mark[c]);
-            cells[n++]  = int16_t(c);
+            keys[n++]   = uint32_t(uint16_t(mark[c])) << 16 | uint32_t(CELL_NB - 1 - c);
         }
-    const int chunks = (n + CELL_CHUNK - 1) / CELL_CHUNK;
-    std::fill(values + n, values + chunks * CELL_CHUNK, uint16_t(0));  // never above a bar
 
     // Step 2. List terms and the four counts.
     const int32_t listTerm = 100 * (count(OWN_DOUBLE_THREE) - count(OPP_DOUBLE_THREE))
@@ -202,24 +180,17 @@ void TopFourSample(Engine& e) {
     int32_t them = -e.FourCountWeight * count(OPP_FOUR);
 
     // Step 3. The best marked cells, at most SamplingCap of them: the cells repeated PickTopFour
-    // passes would take (a taken cell drops to 0, the others keep their values; of equal values
-    // the lower cell first). Each taken cell only adds to the two sums and has its own mark
-    // cleared, so the order of taking does not matter: the cells above the take-th best value
-    // and the lowest cells equal to it, found without sorting and without branches.
-    // TopFourCells and TopFourValues are left alone; nothing reads them after the valuation.
+    // passes would take (a taken cell drops to 0, the others keep their values). Each taken cell
+    // only adds to the two sums and has its own mark cleared, so the order of taking does not
+    // matter: one selection finds them, without sorting. TopFourCells and TopFourValues are left
+    // alone; nothing reads them after the valuation.
     const int take = std::clamp<int32_t>(e.SamplingCap, 0, n);
-    if (take > 0) {
-        const uint16_t bar  = TakeThreshold(values, chunks, take);
-        int            ties = take - CountAbove(values, chunks, bar);  // equal values to take
-        for (int i = 0; i < n; ++i) {
-            const bool    tie   = values[i] == bar;
-            const int32_t taken = -int32_t(values[i] > bar || (tie && ties > 0));
-            ties -= tie;
-            const int cell = cells[i];
-            own += (values[i] - themScores[cell] - 2 * e.DefenceShare[cell]) & taken;
-            them += themScores[cell] & taken;
-            mark[cell] = int16_t(mark[cell] & ~taken);
-        }
+    std::nth_element(keys, keys + take, keys + n, std::greater<uint32_t>());
+    for (int i = 0; i < take; ++i) {
+        const int cell = CELL_NB - 1 - int(keys[i] & 0xFFFF);
+        own += uint16_t(mark[cell]) - themScores[cell] - 2 * e.DefenceShare[cell];
+        them += themScores[cell];
+        mark[cell] = 0;
     }
 
     // Step 4. Windows held by one side alone count 16 each.
