@@ -61,14 +61,8 @@ void RefreshProfiles(Engine& e, int base, uint64_t cells) {
     uint8_t* valid = ProfileValid<C>(e);
     uint64_t stale =
         cells & ChunkBits(base, [valid](int chunk) { return CellsWithZeroByte(valid + chunk); });
-    for (; stale != 0; stale &= stale - 1) {
-        const int cell = base + std::countr_zero(stale);
-        valid[cell]    = 1;
-        if constexpr (C == BLACK)
-            ProfileBlack(e, cell);
-        else
-            ProfileWhite(e, cell);
-    }
+    for (; stale != 0; stale &= stale - 1)
+        RenewProfile<C>(e, base + std::countr_zero(stale));
 }
 
 // `count` is ScannedCells[0], or the scan's copy of it in a register: in memory, every cell's

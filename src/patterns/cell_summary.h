@@ -9,16 +9,21 @@ namespace pentad {
 void ProfileBlack(Engine& e, int32_t cell);
 void ProfileWhite(Engine& e, int32_t cell);
 
+// Recomputes a stale profile and marks it current.
+template<Colour C>
+inline void RenewProfile(Engine& e, int32_t cell) {
+    ProfileValid<C>(e)[cell] = 1;
+    if constexpr (C == BLACK)
+        ProfileBlack(e, cell);
+    else
+        ProfileWhite(e, cell);
+}
+
 // Cached access: every reader goes through the valid flag.
 template<Colour C>
 inline const Profile& CurrentProfile(Engine& e, int32_t cell) {
-    if (!ProfileValid<C>(e)[cell]) {
-        ProfileValid<C>(e)[cell] = 1;
-        if constexpr (C == BLACK)
-            ProfileBlack(e, cell);
-        else
-            ProfileWhite(e, cell);
-    }
+    if (!ProfileValid<C>(e)[cell])
+        RenewProfile<C>(e, cell);
     return Profiles<C>(e)[cell];
 }
 
