@@ -32,13 +32,45 @@ static_assert(WIDENING_LIMIT + 4 * (WIDENING_SPAN / 4) < SCANNED_CAPACITY);
 
 constexpr int MARK_LIMIT = 7;  // the sampling's markings may create marks up to open-one lines
 
+// The lowest of the best scores of the four classes of cells equal modulo 4 (read as unsigned
+// 16-bit): four different cells reach it. Found without a branch.
+template<class Score>
+uint16_t ReachedByFour(const Score* scores) {
+    static_assert(sizeof(Score) == 2);
+#if defined(__SSE2__)
+    // max(a, b) = a + (b - a saturated at 0): SSE2 has no unsigned 16-bit maximum.
+    __m128i best = _mm_setzero_si128();
+    for (int base = 0; base < CELL_NB; base += 8) {
+        const __m128i s = detail::Load8(scores + base);
+        best            = _mm_add_epi16(best, _mm_subs_epu16(s, best));
+    }
+    alignas(16) uint16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), best);
+    uint16_t low = 0xFFFF;
+    for (int i = 0; i < 4; ++i)
+        low = std::min(low, std::max(lanes[i], lanes[i + 4]));
+    return low;
+#else
+    uint16_t best[4] = {};
+    for (int base = 0; base < CELL_NB; base += 4)
+        for (int i = 0; i < 4; ++i)
+            best[i] = std::max(best[i], uint16_t(scores[base + i]));
+    return *std::min_element(best, best + 4);
+#endif
+}
+
 template<class Score>
 void PickTopFourOf(Engine& e, const Score* scores) {
+    // The pass starts from the highest bar that still lets the best four cells through: four
+    // cells are known to reach `reached`, so the best four all do. Fewer cells are inserted on
+    // the way, and each insertion was often mispredicted.
+    const uint16_t reached = ReachedByFour(scores);
+    const uint16_t bar     = reached > e.MinPickScore ? uint16_t(reached - 1) : e.MinPickScore;
     // Kept in locals while the cells are read: the score array may be one of the engine's.
     uint16_t value[4];
     int16_t  cells[4];
     for (int k = 0; k < 4; ++k) {
-        value[k] = e.MinPickScore;
+        value[k] = bar;
         cells[k] = e.TopFourCells[k];  // left as they were where no cell is placed
     }
     for (int base = 0; base < CELL_NB; base += CELL_CHUNK) {
