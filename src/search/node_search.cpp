@@ -109,25 +109,26 @@ int32_t SearchNode(Engine& e,
     if (ply >= PLY_LIMIT)
         return UNDECIDED_SCORE;
 
-    // Step 3. The table is probed before the move is made; an entry ends the node only when it
+    // Steps 3 and 4. The table entry of the position after the move: it ends the node only when it
     // comes from this iteration at a depth limit at least as deep, but any entry gives its move.
+    // The stone is put first, and taken off again when the entry ends the node: the entry's
+    // cache line, which the parent prefetched, arrives while the neighbours are updated.
+    PlaceStone(e, cell, mover);
     int32_t tableMove = -1;
     if (e.Table) {
-        if (const TTEntry* entry = e.Table->Probe(KeyAfter(e, cell, mover))) {
+        if (const TTEntry* entry = e.Table->Probe(e.PositionKey)) {
             if (entry->Iteration == uint8_t(e.Iteration) && entry->Depth >= e.DepthLimit) {
-                if (entry->Bound == EXACT)
+                const bool ends = entry->Bound == EXACT
+                               || (entry->Bound == LOWER_BOUND && entry->Value >= beta)
+                               || (entry->Bound == UPPER_BOUND && entry->Value <= alpha);
+                if (ends) {
+                    RemoveStone(e, cell);
                     return entry->Value;
-                if (entry->Bound == LOWER_BOUND && entry->Value >= beta)
-                    return entry->Value;
-                if (entry->Bound == UPPER_BOUND && entry->Value <= alpha)
-                    return entry->Value;
+                }
             }
             tableMove = entry->Move;
         }
     }
-
-    // Step 4.
-    PlaceStone(e, cell, mover);
 
     // Step 5.
     e.FollowsPreviousLine[ply + 1] =
