@@ -105,6 +105,10 @@ void TranspositionTable::Prefault() {
 
 const TTEntry* TranspositionTable::Probe(uint64_t key) const {
     const uint32_t home = uint32_t(key) & uint32_t(IndexMask);
+    // A home entry in a block not written since the last clearing is empty, and so is the run:
+    // the bit map, far smaller and mostly cached, says so without loading the entry.
+    if (!IsWritten(home))
+        return nullptr;
     const uint32_t lock = LockOf(key);
     // The 7 entries beyond the last home index keep every run of 8 inside the array: nothing wraps.
     for (uint32_t k = 0; k < uint32_t(RUN_LENGTH); ++k) {

@@ -79,6 +79,11 @@ private:
         writtenBlocks[block / 64] |= uint64_t(1) << (block % 64);
     }
 
+    bool IsWritten(uint32_t index) const {
+        const uint32_t block = index >> BLOCK_BITS;
+        return (writtenBlocks[block / 64] >> (block % 64) & 1) != 0;
+    }
+
     uint64_t* writtenBlocks = nullptr;  // bit per block, set by Store, cleared by Clear
     int32_t   blockWords    = 0;
 };

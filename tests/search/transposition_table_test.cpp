@@ -125,6 +125,16 @@ TEST(TranspositionTable, RandomStoresAndClearsFollowASlowModel) {
                 ASSERT_EQ(table->Entries[i].Move, model[size_t(i)].Move) << round << " " << i;
             }
         }
+        // Every home, with the lock stored there and with one never stored: the probe answers
+        // as a walk of the model's run, also where it need not read the entries.
+        for (uint32_t home = 0; home <= mask; ++home)
+            for (const uint32_t lock : {model[home].Lock, uint32_t(64 + random() % 64)}) {
+                const TTEntry* want = nullptr;
+                for (uint32_t k = 0; k < 8 && model[home + k].Depth != 0 && !want; ++k)
+                    if (model[home + k].Lock == lock)
+                        want = &table->Entries[home + k];
+                ASSERT_EQ(table->Probe(Key(home, lock)), want) << round << " " << home;
+            }
         table->Clear();
         for (int32_t i = 0; i < table->EntryCount; ++i)
             ASSERT_EQ(table->Entries[i].Depth, 0) << round << " " << i;
