@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <functional>
 
 #include "analysis/analysis_frame.h"
 #include "analysis/cell_masks.h"
@@ -95,6 +94,34 @@ void PickTopFourOf(Engine& e, const Score* scores) {
     for (int k = 0; k < 4; ++k) {
         e.TopFourValues[k] = value[k];
         e.TopFourCells[k]  = cells[k];
+    }
+}
+
+// Moves the `take` largest of n distinct keys to the front, in no particular order. A quickselect
+// whose partitions decide by conditional moves: a partial sort's comparisons of similar marks
+// went either way and were often mispredicted.
+void MoveLargestToFront(uint32_t* keys, int n, int take) {
+    uint32_t parted[CELL_NB];
+    int      lo = 0, hi = n;  // keys[0, lo) are taken; the rest of the take lie in [lo, hi)
+    while (lo < take && take < hi) {
+        const uint32_t a = keys[lo], b = keys[lo + (hi - lo) / 2], c = keys[hi - 1];
+        const uint32_t pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        // Larger keys from the front, smaller from the back; the pivot goes between them.
+        int front = 0, back = hi - lo - 1;
+        for (int i = lo; i < hi; ++i) {
+            const uint32_t key = keys[i];
+            parted[front]      = key;
+            parted[back]       = key;
+            front += key > pivot;
+            back -= key < pivot;
+        }
+        parted[front] = pivot;
+        std::copy(parted, parted + (hi - lo), keys + lo);
+        const int larger = lo + front;  // keys[lo, larger) exceed the pivot
+        if (larger >= take)
+            hi = larger;
+        else
+            lo = larger + 1;  // the larger keys and the pivot are all taken
     }
 }
 
@@ -217,7 +244,7 @@ void TopFourSample(Engine& e) {
     // matter: one selection finds them, without sorting. TopFourCells and TopFourValues are left
     // alone; nothing reads them after the valuation.
     const int take = std::clamp<int32_t>(e.SamplingCap, 0, n);
-    std::nth_element(keys, keys + take, keys + n, std::greater<uint32_t>());
+    MoveLargestToFront(keys, n, take);
     for (int i = 0; i < take; ++i) {
         const int cell = CELL_NB - 1 - int(keys[i] & 0xFFFF);
         own += uint16_t(mark[cell]) - themScores[cell] - 2 * e.DefenceShare[cell];
