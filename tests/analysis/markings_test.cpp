@@ -4,12 +4,15 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analysis/analysis_fixture.h"
 #include "analysis/markings.h"
 #include "board/geometry.h"
+#include "patterns/cell_summary.h"
 #include "support/test_position.h"
 
 namespace pentad {
@@ -290,6 +293,107 @@ TEST(Markings, MarksWrapAndCompareUnsigned) {
 
     EXPECT_EQ(e->CandidateMark[CellOf(3, 5)], -74);
     EXPECT_EQ(e->CandidateMark[c], 1 + 65462 / 2);
+}
+
+// The four-support marking written out plainly, cell by cell, as the reference for the engine's.
+template<Colour Us>
+void SlowFourSupport(Engine& e, int32_t limit) {
+    int32_t weight[10] = {};
+    for (int level = 3; level <= 7; ++level)
+        weight[level] = 2 * (e.LevelWeight[level - 2] - e.LevelWeight[level]) - 5;
+    const int  lowest = Us == BLACK ? 5 : 3;
+    const auto mark   = [&e](int x) { return uint16_t(e.CandidateMark[x]); };
+    const auto add = [&e, &mark](int x, int32_t w) { e.CandidateMark[x] = int16_t(mark(x) + w); };
+    const int16_t* fours = e.ThreatLists[9];
+    for (int i = 1; i <= fours[0]; ++i) {
+        const int cell = fours[i];
+        if (mark(cell) == 0)
+            add(cell, 1);
+        int32_t best = 0;
+        for (int d = 0; d < DIRECTION_NB; ++d) {
+            const uint16_t code  = LineCodes<Us>(e)[cell][d];
+            const int      level = Level(e.ClassTable[code]);
+            if (level < lowest || level > 7)
+                continue;
+            const int        raise = RaiseSquares<Us>(e)[code], step = e.DirectionStep[d];
+            std::vector<int> sides[2];
+            for (int k = 1; k <= 3; ++k) {
+                if (raise >> (3 + k) & 1)
+                    sides[0].push_back(cell - k * step);
+            }
+            for (int k = 1; k <= 3; ++k) {
+                if (raise >> (4 - k) & 1)
+                    sides[1].push_back(cell + k * step);
+            }
+            for (const auto& side : sides) {
+                int32_t w = weight[level];
+                for (int x : side)
+                    if (level >= 6 && mark(x) == 1)
+                        w = e.ThreatBonus - SUPPORT_DISCOUNT;
+                for (int x : side) {
+                    if (mark(x) != 0 || level <= limit) {
+                        add(x, w);
+                        if (w == weight[7]) {
+                            const int fourDirection = CurrentProfile<Us>(e, cell).Direction[0];
+                            const int fiveMask =
+                                RaiseSquares<Us>(e)[LineCodes<Us>(e)[cell][fourDirection]];
+                            const int five = cell + e.MaskOffsets[1][fiveMask][fourDirection];
+                            const CellRelationEntry r = CellRelation(e, five, x);
+                            if (r.distance >= -3 && r.distance <= 3
+                                && Level(e.ClassTable[LineCodes<Us>(e)[five][r.direction]]) == 7)
+                                add(x, -(weight[7] / 3));
+                        }
+                    }
+                    if (Us == BLACK ? level == 5 : level <= 5)
+                        best = std::max<int32_t>(best, mark(x));
+                }
+            }
+        }
+        add(cell, best / 2);
+    }
+}
+
+// Random positions with the own fours the scan finds and random earlier marks (many of them 1,
+// which changes a side's weight): the marking leaves exactly the reference's marks.
+template<Colour Us>
+void ExpectFourSupportAsWrittenOut(Engine& e, std::mt19937& rng) {
+    test::RequestBuffers buffers;
+    test::StartAndScan<Us>(e, buffers);
+    int16_t before[CELL_NB + 1];
+    for (auto& m : before) {
+        const uint32_t roll = rng();
+        m = int16_t(roll % 4 < 2 ? 0 : roll % 4 == 2 ? 1 : int(roll >> 16) - 32768);
+    }
+    for (const int32_t limit : {3, 7}) {
+        std::memcpy(e.CandidateMark, before, sizeof before);
+        SlowFourSupport<Us>(e, limit);
+        int16_t want[CELL_NB + 1];
+        std::memcpy(want, e.CandidateMark, sizeof want);
+        std::memcpy(e.CandidateMark, before, sizeof before);
+        MarkFourSupport<Us>(e, limit);
+        for (int cell = 0; cell <= CELL_NB; ++cell)
+            ASSERT_EQ(e.CandidateMark[cell], want[cell]) << "limit " << limit << " cell " << cell;
+    }
+}
+
+TEST(Markings, FourSupportMatchesTheWrittenOutRules) {
+    auto e = test::StartedEngine();
+    ASSERT_TRUE(e);
+    std::mt19937 rng(1214);
+    int          fours = 0;
+    for (int round = 0; round < 300; ++round) {
+        char text[CELL_NB];
+        test::RandomBoardText(rng, text, 10 + round % 30);
+        test::PlacedStones stones(*e, text);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        ExpectFourSupportAsWrittenOut<BLACK>(*e, rng);
+        fours += e->ThreatLists[9][0];
+        ExpectFourSupportAsWrittenOut<WHITE>(*e, rng);
+        fours += e->ThreatLists[9][0];
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(fours, 300);  // the positions did have fours to support
 }
 
 }  // namespace
