@@ -68,8 +68,9 @@ public:
 private:
     // Clear resets only the blocks of 8 entries written since the last one: a search of a few
     // hundred thousand positions writes into a small part of the 100 MB. Small blocks keep the
-    // clearing near the bytes actually written (one store, one block of 96 bytes); the bit map
-    // of the full table, 128 KB, is read once a clearing.
+    // clearing near the bytes actually written (one store, one block of 96 bytes). The bit map
+    // of the full table, 128 KB, is read once a clearing, and by every probe: a home entry in an
+    // unwritten block is empty.
     static constexpr int32_t BLOCK_BITS = 3;
 
     TranspositionTable() = default;
