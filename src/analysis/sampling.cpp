@@ -37,14 +37,17 @@ template<class Score>
 uint16_t ReachedByFour(const Score* scores) {
     static_assert(sizeof(Score) == 2);
 #if defined(__SSE2__)
-    // max(a, b) = a + (b - a saturated at 0): SSE2 has no unsigned 16-bit maximum.
-    __m128i best = _mm_setzero_si128();
-    for (int base = 0; base < CELL_NB; base += 8) {
-        const __m128i s = detail::Load8(scores + base);
-        best            = _mm_add_epi16(best, _mm_subs_epu16(s, best));
+    // SSE2 has no unsigned 16-bit maximum: with the top bit flipped, the signed maximum orders
+    // as the unsigned one. Two running maxima halve the chain of dependent steps.
+    const __m128i flip  = _mm_set1_epi16(int16_t(0x8000));
+    __m128i       best0 = flip, best1 = flip;  // flipped 0
+    for (int base = 0; base < CELL_NB; base += 16) {
+        best0 = _mm_max_epi16(best0, _mm_xor_si128(detail::Load8(scores + base), flip));
+        best1 = _mm_max_epi16(best1, _mm_xor_si128(detail::Load8(scores + base + 8), flip));
     }
     alignas(16) uint16_t lanes[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), best);
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(lanes), _mm_xor_si128(_mm_max_epi16(best0, best1), flip));
     uint16_t low = 0xFFFF;
     for (int i = 0; i < 4; ++i)
         low = std::min(low, std::max(lanes[i], lanes[i + 4]));
@@ -73,9 +76,9 @@ void PickTopFourOf(Engine& e, const Score* scores) {
         cells[k] = e.TopFourCells[k];  // left as they were where no cell is placed
     }
     for (int base = 0; base < CELL_NB; base += CELL_CHUNK) {
-        // The cells of the chunk above the bar as it stands: the bar only rises while the chunk
-        // is read, so every other cell of the chunk would be skipped on its own.
-        for (uint32_t bits = CellsAbove(scores + base, value[3]); bits != 0; bits &= bits - 1) {
+        // Every chunk is tested against the starting bar, so the tests do not wait for the
+        // insertions before them; few cells pass it, and those below the risen bar are skipped.
+        for (uint32_t bits = CellsAbove(scores + base, bar); bits != 0; bits &= bits - 1) {
             const int      c = base + std::countr_zero(bits);
             const uint16_t s = uint16_t(scores[c]);
             if (s <= value[3])
