@@ -61,8 +61,13 @@ void RefreshProfiles(Engine& e, int base, uint64_t cells) {
     uint8_t* valid = ProfileValid<C>(e);
     uint64_t stale =
         cells & ChunkBits(base, [valid](int chunk) { return CellsWithZeroByte(valid + chunk); });
-    for (; stale != 0; stale &= stale - 1)
-        RenewProfile<C>(e, base + std::countr_zero(stale));
+    while (stale != 0) {
+        int32_t batch[PROFILE_BATCH];
+        int     n = 0;
+        for (; stale != 0 && n < PROFILE_BATCH; stale &= stale - 1)
+            batch[n++] = base + std::countr_zero(stale);
+        RenewProfiles<C>(e, batch, n);
+    }
 }
 
 // `count` is ScannedCells[0], or the scan's copy of it in a register: in memory, every cell's
@@ -91,6 +96,19 @@ template<Colour Us>
     e.SavedScoreBlack[cell] = e.CellScoreBlack[cell];
     e.SavedScoreWhite[cell] = e.CellScoreWhite[cell];
     return list;
+}
+
+// The opponent pass of one cell, inlined into the scan's loop as well.
+template<Colour Us>
+[[gnu::always_inline]] inline void ClassifyOpponentCell(Engine& e, int cell) {
+    constexpr Colour Them    = Opponent(Us);
+    const Profile&   profile = CurrentProfile<Them>(e, cell);
+    const int        k       = profile.Combined;
+    assert(e.Board[cell] == EMPTY);
+    if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
+        AppendToList(e, OPP_FOUR_CHAIN + (k - CHAIN_FOUR_THREE), cell);
+    assert(e.OpponentThreatRank[k] >= 1);
+    AppendToList(e, e.OpponentThreatRank[k] - 1, cell);
 }
 
 }  // namespace
@@ -134,14 +152,7 @@ void ClassifyOwn(Engine& e, int cell) {
 
 template<Colour Us>
 void ClassifyOpponent(Engine& e, int cell) {
-    constexpr Colour Them    = Opponent(Us);
-    const Profile&   profile = CurrentProfile<Them>(e, cell);
-    const int        k       = profile.Combined;
-    assert(e.Board[cell] == EMPTY);
-    if (k == CHAIN_FOUR_THREE || k == CHAIN_FOUR_TWO)
-        AppendToList(e, OPP_FOUR_CHAIN + (k - CHAIN_FOUR_THREE), cell);
-    assert(e.OpponentThreatRank[k] >= 1);
-    AppendToList(e, e.OpponentThreatRank[k] - 1, cell);
+    ClassifyOpponentCell<Us>(e, cell);
 }
 
 template<Colour Us>
@@ -168,7 +179,7 @@ bool ScanCells(Engine& e) {
                 e.Request.Candidates[1] = e.ThreatLists[OWN_FIVE][1];
                 return true;
             }
-            ClassifyOpponent<Us>(e, cell);
+            ClassifyOpponentCell<Us>(e, cell);
         }
     }
     e.ScannedCells[0] = scanned;

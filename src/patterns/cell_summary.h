@@ -5,11 +5,25 @@
 
 namespace pentad {
 
+constexpr int PROFILE_BATCH = 8;  // profiles recomputed side by side
+
+// Recompute the profiles of colour C of 1 .. PROFILE_BATCH cells from their current codes; the
+// valid flags are left alone.
+template<Colour C>
+void ComputeProfiles(Engine& e, const int32_t* cells, int n);
+
 // Recompute a cell's profile from its current codes; the valid flags are left alone.
 void ProfileBlack(Engine& e, int32_t cell);
 void ProfileWhite(Engine& e, int32_t cell);
 
-// Recomputes a stale profile and marks it current.
+// Recomputes stale profiles and marks them current.
+template<Colour C>
+inline void RenewProfiles(Engine& e, const int32_t* cells, int n) {
+    for (int j = 0; j < n; ++j)
+        ProfileValid<C>(e)[cells[j]] = 1;
+    ComputeProfiles<C>(e, cells, n);
+}
+
 template<Colour C>
 inline void RenewProfile(Engine& e, int32_t cell) {
     ProfileValid<C>(e)[cell] = 1;

@@ -1,7 +1,11 @@
 // Cell summaries: profile sort orders of both colours, the cache, the combined class pair and the
 // four test.
 
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <random>
 
 #include "board/position_oracle.h"
 #include "board/stones.h"
@@ -85,6 +89,48 @@ TEST(CellSummary, CachedProfilesFollowTheValidFlags) {
     // A reader never recomputes behind a set flag.
     e->BlackProfile[211].Class[0] = 77;
     EXPECT_EQ(CurrentProfile<BLACK>(*e, 211).Class[0], 77);
+}
+
+// Batches of one to eight cells give each cell the profile of the slow recomputation and leave
+// every other profile alone, for any class byte (0 .. 255) and both tie orders.
+TEST(CellSummary, BatchedProfilesMatchTheSlowRecomputation) {
+    auto          e = std::make_unique<Engine>();
+    std::mt19937  rng(7);
+    const Profile untouched{{1, 2, 3, 4}, {5, 6, 7, 8}, 9};
+    for (int round = 0; round < 2000; ++round) {
+        // Few distinct classes in some rounds, so that ties between directions are common.
+        const int classes = round % 2 == 0 ? 256 : 3;
+        for (auto& cls : e->ClassTable)
+            cls = uint8_t(rng() % classes * (256 / classes));
+        for (int c = 0; c < CELL_NB; ++c)
+            for (int d = 0; d < DIRECTION_NB; ++d) {
+                e->LineCodeBlack[c][d] = uint16_t(rng() % CODE_NB);
+                e->LineCodeWhite[c][d] = uint16_t(rng() % CODE_NB);
+            }
+        std::fill(std::begin(e->BlackProfile), std::end(e->BlackProfile), untouched);
+        std::fill(std::begin(e->WhiteProfile), std::end(e->WhiteProfile), untouched);
+
+        int32_t   cells[PROFILE_BATCH];
+        const int n = 1 + int(rng() % PROFILE_BATCH);
+        for (int j = 0; j < n; ++j) {
+            do
+                cells[j] = int32_t(rng() % CELL_NB);
+            while (std::find(cells, cells + j, cells[j]) != cells + j);
+        }
+        const Colour us = round % 4 < 2 ? BLACK : WHITE;
+        if (us == BLACK)
+            ComputeProfiles<BLACK>(*e, cells, n);
+        else
+            ComputeProfiles<WHITE>(*e, cells, n);
+
+        const Profile* profiles = us == BLACK ? e->BlackProfile : e->WhiteProfile;
+        for (int c = 0; c < CELL_NB; ++c) {
+            const bool    inBatch = std::find(cells, cells + n, c) != cells + n;
+            const Profile want    = inBatch ? test::SlowProfile(*e, c, us) : untouched;
+            ASSERT_EQ(std::memcmp(&profiles[c], &want, sizeof want), 0)
+                << "round " << round << " cell " << c << " batch of " << n;
+        }
+    }
 }
 
 TEST(CellSummary, CombinedClass) {
