@@ -42,18 +42,6 @@ inline void ScoreMarkedCells(uint16_t* scores, const uint16_t* own, const int16_
 #endif
 }
 
-// The scan walks the board 64 cells at a time (the last word holds the 16 cells left).
-constexpr int SCAN_WORD = 64;
-
-// The chunk tests of the cells base .. base + 63 (those on the board) as one word.
-template<class ChunkTest>
-inline uint64_t ChunkBits(int base, ChunkTest test) {
-    uint64_t bits = 0;
-    for (int i = 0; i < SCAN_WORD && base + i < CELL_NB; i += CELL_CHUNK)
-        bits |= uint64_t(test(base + i)) << i;
-    return bits;
-}
-
 // Recomputes the profiles of colour C of the given cells (bits over base .. base + 63) that are
 // not current.
 template<Colour C>
@@ -161,7 +149,7 @@ bool ScanCells(Engine& e) {
     // Occupied cells score 0 for both sides and are never classified. The scan changes no score,
     // so a word's bits stay valid while its cells are classified.
     int32_t scanned = e.ScannedCells[0];
-    for (int base = 0; base < CELL_NB; base += SCAN_WORD) {
+    for (int base = 0; base < CELL_NB; base += CELL_WORD) {
         const uint64_t qualifying =
             ChunkBits(base, [&e](int chunk) { return QualifyingCells(e, chunk, threshold); });
         // The stale profiles of the word are brought up to date before any cell is classified:

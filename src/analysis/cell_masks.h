@@ -72,4 +72,17 @@ inline uint32_t CellsNonZero(const Value* values) {
     return CellsAbove(values, 0);
 }
 
+// Loops walk the board 64 cells at a time (the last word holds the 16 cells left).
+constexpr int CELL_WORD = 64;
+
+// The chunk tests of the cells base .. base + 63 (those on the board) as one word: one branch per
+// word instead of one per chunk.
+template<class ChunkTest>
+inline uint64_t ChunkBits(int base, ChunkTest test) {
+    uint64_t bits = 0;
+    for (int i = 0; i < CELL_WORD && base + i < CELL_NB; i += CELL_CHUNK)
+        bits |= uint64_t(test(base + i)) << i;
+    return bits;
+}
+
 }  // namespace pentad

@@ -75,10 +75,12 @@ void PickTopFourOf(Engine& e, const Score* scores) {
         value[k] = bar;
         cells[k] = e.TopFourCells[k];  // left as they were where no cell is placed
     }
-    for (int base = 0; base < CELL_NB; base += CELL_CHUNK) {
+    for (int base = 0; base < CELL_NB; base += CELL_WORD) {
         // Every chunk is tested against the starting bar, so the tests do not wait for the
         // insertions before them; few cells pass it, and those below the risen bar are skipped.
-        for (uint32_t bits = CellsAbove(scores + base, bar); bits != 0; bits &= bits - 1) {
+        const uint64_t above =
+            ChunkBits(base, [scores, bar](int chunk) { return CellsAbove(scores + chunk, bar); });
+        for (uint64_t bits = above; bits != 0; bits &= bits - 1) {
             const int      c = base + std::countr_zero(bits);
             const uint16_t s = uint16_t(scores[c]);
             if (s <= value[3])
