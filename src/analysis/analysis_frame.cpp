@@ -202,10 +202,13 @@ void CollectCandidates(Engine& e) {
     const uint16_t* own        = CellScores<Us>(e);
     int16_t*        candidates = req.Candidates;
     int             count      = candidates[0];
-    for (int base = 0; base < CELL_NB; base += CELL_CHUNK) {
-        if (scores)
-            ScoreMarkedCells(scores + base, own + base, mark + base);
-        for (uint32_t bits = CellsNonZero(mark + base); bits != 0; bits &= bits - 1)
+    for (int base = 0; base < CELL_NB; base += CELL_WORD) {
+        const uint64_t marked = ChunkBits(base, [=](int chunk) {
+            if (scores)
+                ScoreMarkedCells(scores + chunk, own + chunk, mark + chunk);
+            return CellsNonZero(mark + chunk);
+        });
+        for (uint64_t bits = marked; bits != 0; bits &= bits - 1)
             candidates[++count] = int16_t(base + std::countr_zero(bits));
     }
     candidates[0] = int16_t(count);

@@ -230,11 +230,14 @@ void TopFourSample(Engine& e) {
     uint32_t       keys[CELL_NB];
     int            n     = 0;
     const uint16_t floor = e.MinPickScore;
-    for (int base = 0; base < CELL_NB; base += CELL_CHUNK)
-        for (uint32_t bits = CellsAbove(mark + base, floor); bits != 0; bits &= bits - 1) {
+    for (int base = 0; base < CELL_NB; base += CELL_WORD) {
+        const uint64_t above =
+            ChunkBits(base, [mark, floor](int chunk) { return CellsAbove(mark + chunk, floor); });
+        for (uint64_t bits = above; bits != 0; bits &= bits - 1) {
             const int c = base + std::countr_zero(bits);
             keys[n++]   = uint32_t(uint16_t(mark[c])) << 16 | uint32_t(CELL_NB - 1 - c);
         }
+    }
 
     // Step 2. List terms and the four counts.
     const int32_t listTerm = 100 * (count(OWN_DOUBLE_THREE) - count(OPP_DOUBLE_THREE))
