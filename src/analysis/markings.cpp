@@ -7,6 +7,10 @@
 #include <array>
 #include <cassert>
 
+#if defined(__SSE2__)
+    #include <emmintrin.h>
+#endif
+
 #include "analysis/threat_lists.h"
 #include "board/geometry.h"
 #include "patterns/cell_summary.h"
@@ -21,9 +25,9 @@ constexpr int OPEN_ONE = 7;  // the weakest line level any marking looks at
 // visiting order -1, -2, -3, +1, +2, +3 (bits 4, 5, 6, 3, 2, 1). Bits 0 and 7 (distance 4) are
 // deliberately ignored.
 struct SupportSteps {
+    int8_t steps[8];  // steps[6] and steps[7] stay 0, so that all eight are read as one word
     int8_t count;
     int8_t minusCount;  // the first minusCount steps lie backward of the cell
-    int8_t steps[6];
 };
 
 constexpr std::array<SupportSteps, 256> BuildSupportSteps() {
@@ -49,10 +53,10 @@ static_assert(SUPPORT_STEPS[0x14].steps[0] == -1 && SUPPORT_STEPS[0x14].steps[1]
 
 // One line through a listed cell as colour C sees it: its level and its support cells.
 struct SupportLine {
-    int level;
-    int count;
-    int minusCount;
-    int cells[6];
+    int     level;
+    int     count;
+    int     minusCount;
+    int16_t cells[8];  // the cells past the count are the listed cell itself
 };
 
 // Reads the line of colour C through the cell; false (and nothing filled) when its level lies
@@ -67,13 +71,21 @@ bool LineThrough(Engine& e, int cell, int direction, int lowest, SupportLine& li
     const int           step = e.DirectionStep[direction];
     line.count               = s.count;
     line.minusCount          = s.minusCount;
-    // All six, whatever the count: a loop of fixed length is not mispredicted at its end. Unused
-    // steps are 0, so the cells past the count are the cell itself and are never read.
-    for (int i = 0; i < 6; ++i) {
-        line.cells[i] = cell + s.steps[i] * step;
-        // A raise square never lies beyond an opponent stone or the edge, so it is on the board.
+    // All eight, whatever the count, side by side: unused steps are 0, so the cells past the
+    // count are the cell itself and are never read.
+#if defined(__SSE2__)
+    const __m128i steps8  = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s.steps));
+    const __m128i steps16 = _mm_srai_epi16(_mm_unpacklo_epi8(_mm_setzero_si128(), steps8), 8);
+    const __m128i cells   = _mm_add_epi16(
+          _mm_mullo_epi16(steps16, _mm_set1_epi16(int16_t(step))), _mm_set1_epi16(int16_t(cell)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.cells), cells);
+#else
+    for (int i = 0; i < 8; ++i)
+        line.cells[i] = int16_t(cell + s.steps[i] * step);
+#endif
+    // A raise square never lies beyond an opponent stone or the edge, so it is on the board.
+    for (int i = 0; i < 8; ++i)
         assert(line.cells[i] >= 0 && line.cells[i] < CELL_NB);
-    }
     return true;
 }
 
