@@ -22,8 +22,8 @@ constexpr int CHAIN_FOUR_TWO   = 25;  // a four whose follow-up is an open two
 
 // Bit i set when cell base + i reaches the scan threshold for either side.
 inline uint32_t QualifyingCells(const Engine& e, int base, int threshold) {
-    const auto bar = uint16_t(threshold - 1);
-    return CellsAbove(e.CellScoreBlack + base, bar) | CellsAbove(e.CellScoreWhite + base, bar);
+    return CellsAboveEither(
+        e.CellScoreBlack + base, e.CellScoreWhite + base, uint16_t(threshold - 1));
 }
 
 // Ordering scores of sixteen cells: own score plus mark (16-bit wrap) where marked, else 0.

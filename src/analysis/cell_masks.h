@@ -53,6 +53,21 @@ inline uint32_t CellsAbove(const Value* values, uint16_t bar) {
 #endif
 }
 
+// Bit i set when first[i] or second[i], read as unsigned 16-bit, exceeds the bar (i = 0 .. 15).
+inline uint32_t CellsAboveEither(const uint16_t* first, const uint16_t* second, uint16_t bar) {
+#if defined(__SSE2__)
+    // A lane of the two saturated differences ORed together is non-zero where either exceeds.
+    const __m128i b   = _mm_set1_epi16(int16_t(bar));
+    const __m128i low = _mm_or_si128(
+        _mm_subs_epu16(detail::Load8(first), b), _mm_subs_epu16(detail::Load8(second), b));
+    const __m128i high = _mm_or_si128(
+        _mm_subs_epu16(detail::Load8(first + 8), b), _mm_subs_epu16(detail::Load8(second + 8), b));
+    return detail::NonZeroLanes(low, high);
+#else
+    return CellsAbove(first, bar) | CellsAbove(second, bar);
+#endif
+}
+
 // Bit i set when the byte flags[i] is zero (i = 0 .. 15).
 inline uint32_t CellsWithZeroByte(const uint8_t* flags) {
 #if defined(__SSE2__)
