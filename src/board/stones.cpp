@@ -71,19 +71,20 @@ void UpdateNeighbours(Engine& e, int c) {
 template<Colour Us, int Sign>
 void UpdateWindows(Engine& e, int c) {
     constexpr int  own = Us - 1, other = 2 - Us;  // WindowStones holds Black, then White
-    int32_t        ownOnly = 0, otherOnly = 0;
+    int32_t        changed = 0, changedMixed = 0;
     const int32_t* windows = e.CellWindows[c];
     for (int i = 0, count = e.CellWindowCount[c]; i < count; ++i) {
-        int32_t*      stones  = e.WindowStones[windows[i]];
-        const int32_t before  = stones[own];
-        stones[own]           = before + Sign;
-        const int32_t changes = Sign > 0 ? before == 0 : before == 1;
-        const int32_t mixed   = stones[other] > 0;
-        otherOnly -= Sign * (changes & mixed);
-        ownOnly += Sign * (changes & (1 - mixed));
+        int32_t*      stones = e.WindowStones[windows[i]];
+        const int32_t before = stones[own];
+        stones[own]          = before + Sign;
+        const int32_t change = Sign > 0 ? before == 0 : before == 1;
+        changed += change;
+        changedMixed += change & (stones[other] > 0);
     }
-    OnlyWindows<Us>(e) += ownOnly;
-    OnlyWindows<Opponent(Us)>(e) += otherOnly;
+    // A window the colour enters or leaves is its own alone unless the other colour holds it too,
+    // and then it is (or was) the other colour's alone.
+    OnlyWindows<Us>(e) += Sign * (changed - changedMixed);
+    OnlyWindows<Opponent(Us)>(e) -= Sign * changedMixed;
 }
 
 template<Colour Us, int Sign>
