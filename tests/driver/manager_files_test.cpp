@@ -164,10 +164,13 @@ TEST(ManagerFiles, ProgramKeepsTheMillisecondLimit) {
         const int         status  = std::system(command.c_str());
         const auto        took    = std::chrono::steady_clock::now() - start;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // Without INFO.DAT the share of 60 s (2307 ms) is the limit, and the search of this opening
+        // (about 790,000 positions) ends its schedule after well over a second; kept to 1000 ms,
+        // it would stop at its 500 ms deadline.
         if (withInfo)
             EXPECT_LT(took, std::chrono::milliseconds(1500));
         else
-            EXPECT_GT(took, std::chrono::milliseconds(1500));  // the share of 60 s: 2307 ms
+            EXPECT_GT(took, std::chrono::milliseconds(1000));
     }
 }
 
