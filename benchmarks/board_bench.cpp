@@ -1,5 +1,5 @@
 // Speed of the innermost board operations on a mid-game position: a full put/take-off pair, a
-// trial pair, and one profile recomputation.
+// trial pair, one profile recomputation and a batch of them.
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -93,6 +93,29 @@ void ProfileRecompute(benchmark::State& state) {
 }
 
 BENCHMARK(ProfileRecompute);
+
+// A batch of PROFILE_BATCH profiles recomputed side by side, as the scan renews stale ones; the
+// time is per batch.
+void ProfileBatchRecompute(benchmark::State& state) {
+    auto e = bench::EngineFromRows(MidGame);
+    if (!e)
+        return state.SkipWithError("pattern tables missing");
+    CellIndex cells[64];
+    const int n = BusyCells(*e, cells);
+    if (n < PROFILE_BATCH)
+        return state.SkipWithError("too few cells near the stones");
+    int32_t batch[64];
+    for (int i = 0; i < n; ++i)
+        batch[i] = cells[i];
+    int i = 0;
+    for (auto _ : state) {
+        ComputeProfiles<BLACK>(*e, batch + i, PROFILE_BATCH);
+        benchmark::DoNotOptimize(e->BlackProfile[batch[i]]);
+        i = i + 2 * PROFILE_BATCH > n ? 0 : i + PROFILE_BATCH;
+    }
+}
+
+BENCHMARK(ProfileBatchRecompute);
 
 }  // namespace
 }  // namespace pentad
