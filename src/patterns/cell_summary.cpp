@@ -29,6 +29,7 @@ constexpr int KeyLowBits(int d) {
 
 }  // namespace
 
+// The classes reach the vector registers by 64-bit moves, which only x86-64 has.
 #if defined(__SSE2__) && defined(__x86_64__)
 
 namespace {
