@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());  // the same order on every machine
     for (const auto& file : files) {
         // Named before it runs: a fault ends the process, and the last name is the culprit.
-        std::fprintf(stderr, "%s\n", file.c_str());
+        std::fprintf(stderr, "%s\n", file.string().c_str());
         const std::vector<uint8_t> bytes = ReadBytes(file);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }

@@ -12,9 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "board/position_oracle.h"
 #include "board/random.h"
@@ -24,6 +24,7 @@
 #include "driver/manager_files.h"
 #include "fuzz_check.h"
 #include "search/time_allocation.h"
+#include "support/folder_case.h"
 
 namespace {
 
@@ -64,9 +65,13 @@ Files Split(const uint8_t* data, size_t size) {
 
 const fs::path& WorkDir() {
     static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "pentad-fuzz-XXXXXX").string();
-        FUZZ_CHECK(mkdtemp(pattern.data()), "no temporary directory");
-        return fs::path(pattern);
+        // A new folder of a random name: create_directory fails on one that exists.
+        std::mt19937_64 names{std::random_device{}()};
+        fs::path        made;
+        do
+            made = fs::temp_directory_path() / ("pentad-fuzz-" + std::to_string(names()));
+        while (!fs::create_directory(made));
+        return made;
     }();
     return dir;
 }
@@ -87,7 +92,9 @@ void LayOut(const Files& files) {
     const bool upperMain = files.flags & UPPER_TAH, upperOthers = files.flags & UPPER_OTHERS;
     if (files.flags & HAS_TAH)
         Write(dir / (upperMain ? "TAH.DAT" : "tah.dat"), files.parts[0]);
-    if ((files.flags & BOTH_TAH_NAMES) && (files.flags & HAS_TAH) && !upperMain)
+    // Where case is not told apart (Windows, Wine), the stray name would be tah.dat itself.
+    static const bool caseApart = test::FolderTellsCaseApart(dir);
+    if ((files.flags & BOTH_TAH_NAMES) && (files.flags & HAS_TAH) && !upperMain && caseApart)
         Write(dir / "TAH.DAT", "?");
     if (files.flags & HAS_PLOCHA)
         Write(dir / (upperMain ? "PLOCHA.DAT" : "plocha.dat"), files.parts[1]);

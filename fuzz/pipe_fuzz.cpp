@@ -15,6 +15,7 @@
 #include "driver/pipe_session.h"
 #include "fuzz_check.h"
 #include "pipe_model.h"
+#include "support/memory_stream.h"
 
 namespace {
 
@@ -113,38 +114,82 @@ void CheckAnswers(const std::vector<std::string>& answers,
     }
 }
 
+// The session's output, read back after each command. POSIX has memory streams; the Windows C
+// library has none, so there a temporary file stands in (slower, but the corpus is small).
+class OutputCapture {
+public:
+#if defined(_WIN32)
+    OutputCapture() : file(std::tmpfile()) { }
+
+    ~OutputCapture() {
+        if (file)
+            std::fclose(file);
+    }
+
+    std::string NewText() {
+        std::fflush(file);
+        std::string text;
+        std::fseek(file, long(seen), SEEK_SET);
+        for (int ch = std::fgetc(file); ch != EOF; ch = std::fgetc(file))
+            text.push_back(char(ch));
+        seen += text.size();
+        std::fseek(file, 0, SEEK_END);
+        return text;
+    }
+#else
+    OutputCapture() : file(open_memstream(&buffer, &size)) { }
+
+    ~OutputCapture() {
+        if (file)
+            std::fclose(file);
+        std::free(buffer);
+    }
+
+    std::string NewText() {
+        std::fflush(file);
+        std::string text(buffer + seen, size - seen);
+        seen = size;
+        return text;
+    }
+#endif
+    OutputCapture(const OutputCapture&)            = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
+
+    std::FILE* file = nullptr;
+
+private:
+    char*  buffer = nullptr;
+    size_t size = 0, seen = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    std::FILE* in        = fmemopen(const_cast<uint8_t*>(data), size, "rb");
-    char*      outBuffer = nullptr;
-    size_t     outSize   = 0;
-    std::FILE* out       = open_memstream(&outBuffer, &outSize);
-    FUZZ_CHECK(in && out, "no memory streams");
+    std::FILE*    in = test::OpenReadStream({reinterpret_cast<const char*>(data), size});
+    OutputCapture capture;
+    FUZZ_CHECK(in && capture.file, "no memory streams");
 
     PipeOptions options;
     options.seed         = 1;
     options.deadlineMs   = 0;
     options.maxIndexBits = TranspositionTable::MIN_INDEX_BITS;
     {
-        PipeSession                    session(options, out);
+        PipeSession                    session(options, capture.file);
         fuzz::PipeModel                model;
         const std::vector<CommandLine> expectedLines =
             SlowLines({reinterpret_cast<const char*>(data), size});
-        size_t      count = 0, seen = 0;
+        size_t      count = 0;
         CommandLine line;
         while (ReadCommandLine(in, line)) {
             FUZZ_CHECK(count < expectedLines.size() && line.text == expectedLines[count].text
                            && line.cut == expectedLines[count].cut,
                 "the line reader splits the stream differently");
             ++count;
-            const fuzz::Expectation expected = model.Step(line, session.Settings());
-            const bool              goesOn   = session.HandleLine(line);
-            std::fflush(out);
-            const std::vector<std::string> answers = Answers({outBuffer + seen, outSize - seen});
-            seen                                   = outSize;
+            const fuzz::Expectation        expected = model.Step(line, session.Settings());
+            const bool                     goesOn   = session.HandleLine(line);
+            const std::vector<std::string> answers  = Answers(capture.NewText());
             FUZZ_CHECK(goesOn == (expected.kind != fuzz::Expectation::Kind::END),
                 "END not obeyed, or the session ended early");
             if (!goesOn) {
@@ -157,7 +202,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     std::fclose(in);
-    std::fclose(out);
-    std::free(outBuffer);
     return 0;
 }

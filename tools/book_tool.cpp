@@ -30,6 +30,7 @@
 #include "book_builder/commands.h"
 #include "driver/engine_setup.h"
 #include "driver/exchange_files.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -100,9 +101,9 @@ int Lookup(const char* dir, const char* path) {
         return EXIT_USAGE;
     }
     const auto boardPath = ExchangeFilePath(dir, "plocha.dat");
-    std::FILE* stream    = std::fopen(boardPath.c_str(), "r");
+    std::FILE* stream    = OpenFile(boardPath, "r");
     if (!stream) {
-        std::fprintf(stderr, "pentad-book: cannot read %s\n", boardPath.c_str());
+        std::fprintf(stderr, "pentad-book: cannot read %s\n", boardPath.string().c_str());
         return EXIT_USAGE;
     }
     ReadBoard(stream, e->BoardText);

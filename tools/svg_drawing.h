@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/platform.h"
 #include "run_picture.h"
 
 namespace pentad {
@@ -30,7 +31,7 @@ constexpr double MARK_OFFSET  = 7;  // threat marks sit in the top corners, clea
 // printf-style appending to the document.
 class SvgText {
 public:
-    [[gnu::format(printf, 2, 3)]] void operator()(const char* format, ...) {
+    PENTAD_PRINTF_FORMAT(2, 3) void operator()(const char* format, ...) {
         char    buffer[512];
         va_list args;
         va_start(args, format);

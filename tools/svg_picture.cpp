@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "svg_drawing.h"
 
@@ -194,7 +195,7 @@ void ThreatSymbol(
     } else if (kind == ThreatKind::FIVE) {
         out("<path%s d=\"M%g %g", tag, x, y - 6.5);
         for (int i = 1; i < 10; ++i) {
-            const double angle = i * M_PI / 5, r = i % 2 ? 2.8 : 6.5;
+            const double angle = i * std::numbers::pi / 5, r = i % 2 ? 2.8 : 6.5;
             out("L%.2f %.2f", x + r * std::sin(angle), y - r * std::cos(angle));
         }
         out("z\" %s/>", paint);

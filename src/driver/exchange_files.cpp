@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/engine_setup.h"
+#include "platform/platform.h"
 
 namespace pentad {
 
@@ -91,14 +92,21 @@ void ReadTimeouts(std::FILE* stream, int32_t& moveTimeLimit, int32_t& matchTimeL
 }
 
 std::filesystem::path ExchangeFilePath(const std::filesystem::path& dir, const char* lowerName) {
-    std::filesystem::path lower = dir / lowerName;
-    std::error_code       ec;
-    if (std::filesystem::exists(lower, ec))
-        return lower;
-    std::filesystem::path upper = dir / Upper(lowerName);
-    if (std::filesystem::exists(upper, ec))
-        return upper;
-    return lower;
+    // The names as the folder stores them: a Windows folder opens a file under any spelling of
+    // its name, so asking whether "tah.dat" exists says nothing about how the manager wrote it.
+    const std::filesystem::path lower    = lowerName;
+    const std::filesystem::path upper    = Upper(lowerName);
+    bool                        hasUpper = false;
+    std::error_code             ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path name = it->path().filename();
+        if (name == lower)
+            return dir / lower;
+        hasUpper = hasUpper || name == upper;
+    }
+    // Neither spelling as stored: the lower-case name, which a Windows folder still finds in
+    // another mixture of cases.
+    return dir / (hasUpper ? upper : lower);
 }
 
 void NormaliseColours(char* boardText, char symbol) {
@@ -115,7 +123,7 @@ ExchangeInput ReadExchangeFiles(Engine& e, const std::filesystem::path& dir) {
     ExchangeInput input;
 
     input.answerPath   = ExchangeFilePath(dir, "tah.dat");
-    std::FILE* tahFile = std::fopen(input.answerPath.c_str(), "r");
+    std::FILE* tahFile = OpenFile(input.answerPath.c_str(), "r");
     if (!tahFile)
         return {ExchangeStatus::NOT_FOUND, "tah.dat", 0, input.answerPath};
     const int symbol = std::fgetc(tahFile);
@@ -124,13 +132,13 @@ ExchangeInput ReadExchangeFiles(Engine& e, const std::filesystem::path& dir) {
         return {ExchangeStatus::WRONG_FILE, "tah.dat", 0, input.answerPath};
     input.symbol = char(symbol);
 
-    std::FILE* boardFile = std::fopen(ExchangeFilePath(dir, "plocha.dat").c_str(), "r");
+    std::FILE* boardFile = OpenFile(ExchangeFilePath(dir, "plocha.dat").c_str(), "r");
     if (!boardFile)
         return {ExchangeStatus::NOT_FOUND, "plocha.dat", input.symbol, input.answerPath};
     ReadBoard(boardFile, e.BoardText);
     std::fclose(boardFile);
 
-    if (std::FILE* timeFile = std::fopen(ExchangeFilePath(dir, "timeouts.dat").c_str(), "r")) {
+    if (std::FILE* timeFile = OpenFile(ExchangeFilePath(dir, "timeouts.dat").c_str(), "r")) {
         ReadTimeouts(timeFile, e.MoveTimeLimit, e.MatchTimeLeft);
         std::fclose(timeFile);
     } else {
@@ -143,7 +151,7 @@ ExchangeInput ReadExchangeFiles(Engine& e, const std::filesystem::path& dir) {
 }
 
 bool WriteAnswer(const std::filesystem::path& path, int cell) {
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::FILE* file = OpenFile(path.c_str(), "w");
     if (!file)
         return false;
     const bool ok = std::fprintf(file, "%d,%d", XOf(cell), YOf(cell)) > 0;

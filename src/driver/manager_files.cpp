@@ -7,11 +7,12 @@
 
 #include "driver/command_reader.h"
 #include "driver/exchange_files.h"
+#include "platform/platform.h"
 
 namespace pentad {
 
 void ReadInfoFile(const std::filesystem::path& dir, ManagerSettings& settings) {
-    std::FILE* file = std::fopen(ExchangeFilePath(dir, "info.dat").c_str(), "r");
+    std::FILE* file = OpenFile(ExchangeFilePath(dir, "info.dat").c_str(), "r");
     if (!file)
         return;
     // Lines of any length are read through, and kept only as far as a setting can reach.
@@ -48,7 +49,7 @@ void WriteMessageFile(const std::filesystem::path& dir, const std::string& line)
     if (!std::filesystem::exists(path, ec))
         return;
     // The message is a courtesy to the audience: a file that cannot be written changes nothing.
-    if (std::FILE* file = std::fopen(path.c_str(), "w")) {
+    if (std::FILE* file = OpenFile(path.c_str(), "w")) {
         std::fputs(line.c_str(), file);
         std::fputc('\n', file);
         std::fclose(file);

@@ -7,6 +7,7 @@
 
 #include "driver/command_reader.h"
 #include "driver/pipe_session.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
     pentad::PipeOptions options;
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--seed N]\n", argv[0]);
         return 2;
     }
+    pentad::UseBinaryCommandInput();
     pentad::PipeSession session(options, stdout);
     pentad::CommandLine line;
     while (pentad::ReadCommandLine(stdin, line))

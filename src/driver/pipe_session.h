@@ -12,6 +12,7 @@
 #include "board/engine.h"
 #include "driver/command_reader.h"
 #include "driver/manager_settings.h"
+#include "platform/platform.h"
 #include "search/clock.h"
 #include "search/transposition_table.h"
 
@@ -56,7 +57,7 @@ public:
     const TranspositionTable* Table() const { return table.get(); }
 
 private:
-    void Answer(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void Answer(const char* format, ...) PENTAD_PRINTF_FORMAT(2, 3);
     void HandleBoardLine(std::string_view line, bool cut);
     // The cell of a TURN, TAKEBACK or PLAY, empty (need NO_STONE) or holding a stone (any other
     // need); otherwise none, with the ERROR answered.

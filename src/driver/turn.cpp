@@ -3,16 +3,15 @@
 #include "driver/turn.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
 #include "board/random.h"
 #include "book/book.h"
 #include "driver/exchange_files.h"
 #include "driver/manager_files.h"
 #include "driver/move_choice.h"
+#include "platform/platform.h"
 #include "search/transposition_table.h"
 
 namespace pentad {
@@ -21,7 +20,7 @@ namespace {
 
 constexpr int32_t FILE_MARGIN_MS = 500;  // start-up and the answer within the per-move limit
 
-void OneSecondPause() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
+void OneSecondPause() { PauseMilliseconds(1000); }
 
 int Fail(const TurnOptions& options, const char* format, const char* name) {
     std::printf(format, name);
@@ -70,8 +69,7 @@ int PlayMove(Engine&             e,
 }  // namespace
 
 void SignalFailure(const TurnOptions& options) {
-    std::fputc('\a', stderr);  // stands in for the 400 Hz tone
-    std::fflush(stderr);
+    PlayFailureTone();
     (options.pause ? options.pause : OneSecondPause)();
 }
 

@@ -10,7 +10,8 @@
 namespace pentad {
 
 constexpr int EXIT_MOVE_WRITTEN = 0;
-constexpr int EXIT_FAILURE_CODE = 255;  // the low byte of -1
+// -1: what Windows managers see; systems that pass on only the low byte of a status show 255.
+constexpr int EXIT_FAILURE_CODE = -1;
 
 struct TurnOptions {
     std::filesystem::path directory = ".";
@@ -27,7 +28,8 @@ struct TurnOptions {
 // status. Messages go to standard output, exactly as the manager expects them.
 int RunTurn(Engine& e, const TurnOptions& options);
 
-// The failure signal after a message: a BEL on standard error for the tone, then the pause.
+// The failure signal after a message: the system's tone (a BEL on standard error where it has
+// none), then the pause.
 void SignalFailure(const TurnOptions& options);
 
 }  // namespace pentad

@@ -2,16 +2,21 @@
 
 #include "driver/exchange_dir.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace pentad::test {
 
 ExchangeDir::ExchangeDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pentad-XXXXXX").string();
-    dir                 = mkdtemp(pattern.data());
+    // A new folder of a random name: create_directory fails on one that exists, so tests running
+    // side by side never share a folder.
+    static std::mt19937_64      names{std::random_device{}()};
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    do
+        dir = temp / ("pentad-" + std::to_string(names()));
+    while (!std::filesystem::create_directory(dir));
 }
 
 ExchangeDir::~ExchangeDir() {

@@ -8,6 +8,8 @@
 
 #include "driver/exchange_dir.h"
 #include "driver/exchange_files.h"
+#include "support/folder_case.h"
+#include "support/memory_stream.h"
 
 namespace pentad {
 namespace {
@@ -16,7 +18,7 @@ using test::BoardFile;
 using test::ExchangeDir;
 
 std::string ReadBoardFrom(const std::string& content) {
-    std::FILE* stream = fmemopen(const_cast<char*>(content.data()), content.size(), "r");
+    std::FILE* stream = test::OpenReadStream(content);
     char       text[CELL_NB];
     ReadBoard(stream, text);
     std::fclose(stream);
@@ -93,7 +95,7 @@ TEST(ReadTimeouts, PartialAndOutOfRangeReads) {
         {"2147483647 -2147483648", INT32_MAX, INT32_MIN},
     };
     for (const Case& c : cases) {
-        std::FILE* stream = fmemopen(const_cast<char*>(c.content.data()), c.content.size(), "r");
+        std::FILE* stream = test::OpenReadStream(c.content);
         int32_t    move = 30, match = 180;
         if (stream) {
             ReadTimeouts(stream, move, match);
@@ -197,7 +199,8 @@ TEST(ReadExchangeFiles, TimeoutsDefaultsAndUpperCaseNames) {
         EXPECT_EQ(e->BoardText[4 * 20 + 3], 'O');
         EXPECT_EQ(e->BoardText[6 * 20 + 5], 'X');
     }
-    {
+    // Both names at once exist only where a folder tells case apart.
+    if (ExchangeDir probe; test::FolderTellsCaseApart(probe.path())) {
         auto        e = std::make_unique<Engine>();
         ExchangeDir dir;
         dir.Write("tah.dat", "x");

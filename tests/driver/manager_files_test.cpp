@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 
 #include "driver/exchange_dir.h"
 #include "driver/turn.h"
 #include "search/clock.h"
 #include "search/search_setup.h"
 #include "search/transposition_table.h"
+#include "support/run_command.h"
 
 namespace pentad {
 namespace {
@@ -163,7 +163,7 @@ TEST(ManagerFiles, ProgramKeepsTheMillisecondLimit) {
         const auto        start   = std::chrono::steady_clock::now();
         const int         status  = std::system(command.c_str());
         const auto        took    = std::chrono::steady_clock::now() - start;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(test::ExitStatusOf(status), 0);
         // Without INFO.DAT the share of 60 s (2307 ms) is the limit, and the search of this opening
         // (about 790,000 positions) ends its schedule after well over a second; kept to 1000 ms,
         // it would stop at its 500 ms deadline.

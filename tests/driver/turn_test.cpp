@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 
 #include "driver/engine_setup.h"
 #include "driver/exchange_dir.h"
 #include "driver/turn.h"
 #include "search/transposition_table.h"
+#include "support/run_command.h"
 #include "support/test_position.h"
 
 namespace pentad {
@@ -161,7 +161,7 @@ ProgramRun RunProgram(const ExchangeDir& dir) {
     const std::string command =
         "cd '" + dir.path().string() + "' && '" PENTAD_BINARY "' > stdout.txt 2> stderr.txt";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.Read("stdout.txt")};
+    return {test::ExitStatusOf(status), dir.Read("stdout.txt")};
 }
 
 TEST(Program, AnswersAnEmptyBoardAndExitsZero) {

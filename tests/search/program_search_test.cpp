@@ -8,7 +8,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "driver/exchange_dir.h"
@@ -16,6 +15,7 @@
 #include "search/clock.h"
 #include "search/search_setup.h"
 #include "search/transposition_table.h"
+#include "support/run_command.h"
 
 namespace pentad {
 namespace {
@@ -119,8 +119,7 @@ TEST(ProgramSearch, RandomPositionsAnsweredWithinTheDeadline) {
             std::chrono::steady_clock::now() - start)
                             .count();
 
-        ASSERT_TRUE(WIFEXITED(status)) << stones << " stones\n" << position.File();
-        EXPECT_EQ(WEXITSTATUS(status), 0) << stones << " stones\n" << position.File();
+        EXPECT_EQ(test::ExitStatusOf(status), 0) << stones << " stones\n" << position.File();
         EXPECT_EQ(dir.Read("stdout.txt"), "") << stones << " stones";
         EXPECT_EQ(CheckAnswer(dir.Read("tah.dat"), position), "") << stones << " stones\n"
                                                                   << position.File();

@@ -3,9 +3,22 @@
 #include "support/run_command.h"
 
 #include <cstdio>
-#include <sys/wait.h>
+#if defined(_WIN32)
+    #define popen _popen
+    #define pclose _pclose
+#else
+    #include <sys/wait.h>
+#endif
 
 namespace pentad::test {
+
+int ExitStatusOf(int systemResult) {
+#if defined(_WIN32)
+    return systemResult;  // the status itself
+#else
+    return WIFEXITED(systemResult) ? WEXITSTATUS(systemResult) : -1;
+#endif
+}
 
 int RunCommand(const std::string& command, std::string& output) {
     output.clear();
@@ -15,8 +28,7 @@ int RunCommand(const std::string& command, std::string& output) {
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, pipe))
         output += buffer;
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ExitStatusOf(pclose(pipe));
 }
 
 }  // namespace pentad::test

@@ -9,4 +9,7 @@ namespace pentad::test {
 // output and standard error, interleaved, in `output`.
 int RunCommand(const std::string& command, std::string& output);
 
+// The exit status in what std::system returns; -1 when the program did not exit normally.
+int ExitStatusOf(int systemResult);
+
 }  // namespace pentad::test

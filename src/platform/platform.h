@@ -1,0 +1,38 @@
+#pragma once
+// What differs between the systems Pentad runs on, in one place: opening files by path, the
+// process clock, the failure tone, pauses and the pipe protocol's input stream. The engine and the
+// programs call only these; each system has its own source file behind them.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+// printf-style checking of our own formatting functions: with MinGW-w64 the C library's printf is
+// the standard one (%zu and friends), which its compiler calls gnu_printf, not printf.
+#if defined(__MINGW_PRINTF_FORMAT)
+    #define PENTAD_PRINTF_FORMAT(formatIndex, firstArgument)                                       \
+        __attribute__((format(__MINGW_PRINTF_FORMAT, formatIndex, firstArgument)))
+#else
+    #define PENTAD_PRINTF_FORMAT(formatIndex, firstArgument)                                       \
+        __attribute__((format(printf, formatIndex, firstArgument)))
+#endif
+
+namespace pentad {
+
+// fopen for a path: Windows paths are wide strings, so a narrow c_str() does not exist there.
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
+
+// Milliseconds on a monotonic clock since the process was started: on Windows counted from the
+// creation of the process, which a manager starting it sees, rather than from the first code run.
+int32_t MillisecondsSinceProcessStart();
+
+// The audible part of the failure signal (400 Hz for 300 ms where the system has a tone).
+void PlayFailureTone();
+
+void PauseMilliseconds(int32_t ms);
+
+// Standard input as the pipe protocol reads it: every byte as sent, CR and LF left to the command
+// reader (a Windows text stream would end at a Ctrl-Z byte and fold CR LF on its own).
+void UseBinaryCommandInput();
+
+}  // namespace pentad

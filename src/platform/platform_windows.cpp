@@ -1,0 +1,53 @@
+// The platform layer on Windows (built with MinGW-w64).
+
+#include <chrono>
+#include <cstdint>
+#include <fcntl.h>
+#include <io.h>
+#include <string>
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace pentad {
+
+namespace {
+
+uint64_t Ticks(const FILETIME& time) {  // 100 ns units
+    return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+}
+
+// How long the process ran before static initialisation: a manager's clock starts when it creates
+// the process, and loading the program (under Wine: starting the Windows environment) comes
+// before any of the program's code. Bounded, so that a wrong system time cannot eat the move.
+std::chrono::milliseconds TimeBeforeStart() {
+    FILETIME creation, exit, kernel, user, now;
+    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user))
+        return std::chrono::milliseconds(0);
+    GetSystemTimePreciseAsFileTime(&now);
+    const int64_t ms = (int64_t(Ticks(now)) - int64_t(Ticks(creation))) / 10000;
+    return std::chrono::milliseconds(ms < 0 ? 0 : ms > 2000 ? 2000 : ms);
+}
+
+const std::chrono::steady_clock::time_point ProcessStart =
+    std::chrono::steady_clock::now() - TimeBeforeStart();
+
+}  // namespace
+
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
+    const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(path.c_str(), wideMode.c_str());
+}
+
+int32_t MillisecondsSinceProcessStart() {
+    auto elapsed = std::chrono::steady_clock::now() - ProcessStart;
+    return int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void PlayFailureTone() { Beep(400, 300); }
+
+void PauseMilliseconds(int32_t ms) { Sleep(DWORD(ms)); }
+
+void UseBinaryCommandInput() { _setmode(_fileno(stdin), _O_BINARY); }
+
+}  // namespace pentad
