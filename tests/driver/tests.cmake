@@ -5,10 +5,17 @@ list(APPEND PENTAD_TEST_SOURCES
   tests/driver/manager_settings_test.cpp
   tests/driver/opening_rules_test.cpp
   tests/driver/parameters_test.cpp
-  tests/driver/pipe_process.cpp
-  tests/driver/pipe_program_test.cpp
   tests/driver/pipe_session_test.cpp
   tests/driver/turn_test.cpp
+)
+
+# The pipe program's process tests use POSIX pipes and signals; the cross build has its own.
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
+list(APPEND PENTAD_TEST_SOURCES
+  tests/driver/pipe_process.cpp
+  tests/driver/pipe_program_test.cpp
 )
 
 # Two pbrain-pentad processes play a short game through their pipes.
