@@ -240,9 +240,9 @@ void PipeSession::HandleInfo(std::string_view rest) {
     }
 }
 
-// The table is made, and its pages touched, when a game starts or the memory limit changes: not on
-// the clock of a move, where a first touch of a page can take milliseconds. A move request only
-// makes it when neither came first.
+// The table is made when a game starts or the memory limit changes, and a move request makes it
+// when neither came first. Making it takes no time worth counting: its pages are first touched by
+// the searches that write into them.
 bool PipeSession::PrepareTable(std::string& reason) {
     int32_t bits = std::min(TableIndexBitsFor(settings.maxMemory), options.maxIndexBits);
     if (bits < TranspositionTable::MIN_INDEX_BITS) {
@@ -260,7 +260,6 @@ bool PipeSession::PrepareTable(std::string& reason) {
         reason = "no memory for the transposition table";
         return false;
     }
-    table->Prefault();
     tableNotice = table->IndexBits() != TranspositionTable::FULL_INDEX_BITS;
     return true;
 }
@@ -280,8 +279,14 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
                "max_memory",
             table->EntryCount, size_t(table->EntryCount) * sizeof(TTEntry));
 
-    // A fresh engine, exactly as one turn of the file protocol starts.
-    engine    = std::make_unique<Engine>();
+    // A fresh engine, exactly as one turn of the file protocol starts; the block of the last move's
+    // engine is reused, so that no move pays for its pages again.
+    if (engine) {
+        std::destroy_at(engine.get());
+        std::construct_at(engine.get());
+    } else {
+        engine = std::make_unique<Engine>();
+    }
     Engine& e = *engine;
     SetRandomSeed(e, options.seed ? *options.seed : uint32_t(std::time(nullptr)));
     const int count =
@@ -322,11 +327,10 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     }
     std::copy(position, position + CELL_NB, stones);
     stones[choice.move] = OWN_STONE;
+    // Nothing may follow the answer: managers suspend the process the moment it arrives, and work
+    // left over would run on the clock of the next move. The next search empties the table itself,
+    // in the time of clearing its bit map.
     Answer("%d,%d", XOf(choice.move), YOf(choice.move));
-    // Every move choice starts from an empty table. Emptied now, while the opponent thinks, the
-    // next move does not spend the first part of its time on it (a third of a 100 ms limit for
-    // the full table, several times the limit in the sanitizer build).
-    table->Clear();
 }
 
 }  // namespace pentad

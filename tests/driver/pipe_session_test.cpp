@@ -204,12 +204,12 @@ TEST(PipeSession, MemoryLimitShrinksTheTableOrRefuses) {
     EXPECT_EQ(s.session.Table()->IndexMask, (1 << TranspositionTable::FULL_INDEX_BITS) - 1);
 }
 
-// The table is cleared once the answer is out, while the opponent thinks: clearing it at the start
-// of the next move cost that move a third of a 100 ms limit (most of a second in the sanitizer
-// build) before its search began.
-TEST(PipeSession, TableIsClearedOffTheClockOfTheNextMove) {
+// Nothing follows the answer: managers suspend the engine the moment it arrives, so the table is
+// left as the search left it, and the next search empties it itself (the search tests check that
+// it then sees none of the old entries).
+TEST(PipeSession, AnswerLeavesTheTableAsTheSearchLeftIt) {
     PipeOptions options = QuickOptions();
-    options.deadlineMs  = 100;  // long enough for the search to fill the table
+    options.deadlineMs  = 100;  // long enough for the search to store positions
     Session s(options);
     int     move = -1;
     EXPECT_EQ(s.One("START 20"), "OK");
@@ -218,8 +218,8 @@ TEST(PipeSession, TableIsClearedOffTheClockOfTheNextMove) {
         const TranspositionTable& table = *s.session.Table();
         int                       used  = 0;
         for (int32_t i = 0; i < table.EntryCount; ++i)
-            used += table.Entries[i].Depth != 0;
-        EXPECT_EQ(used, 0) << "after " << turn;
+            used += table.Read(i).Depth != 0;
+        EXPECT_GT(used, 0) << "after " << turn;
     }
 }
 
