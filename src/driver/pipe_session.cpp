@@ -7,12 +7,14 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <ctime>
+#include <memory>
 #include <string_view>
 #include <utility>
 
 #include "board/random.h"
 #include "book/book.h"
 #include "driver/move_choice.h"
+#include "driver/search_report.h"
 #include "driver/text_fields.h"
 
 namespace pentad {
@@ -42,20 +44,9 @@ bool HasStones(const uint8_t* stones) {
 }
 
 // Every iteration as a MESSAGE line: the managers show the engine's thinking.
-void ReportIteration(Engine& e, void* context, int32_t budget, int32_t depth, int32_t elapsedMs) {
+void ReportIteration(Engine& e, void* context, int32_t, int32_t depth, int32_t elapsedMs) {
     std::FILE* out = static_cast<std::FILE*>(context);
-    std::fprintf(out,
-        "MESSAGE iteration %" PRId32 " budget %" PRId32 " depth %" PRId32 " score %" PRId32
-        " positions %" PRIu64 " time %" PRId32 " ms line",
-        e.Iteration, budget, depth, e.RootScore, e.NodesAnalysed, elapsedMs);
-    const int length = std::clamp<int>(e.BestLine[0], 0, LINE_LENGTH - 1);
-    for (int k = 1; k <= length; ++k)
-        if (e.BestLine[k] >= 0 && e.BestLine[k] < CELL_NB)
-            std::fprintf(out, " %d,%d", XOf(e.BestLine[k]), YOf(e.BestLine[k]));
-    // The last iteration may have been stopped by the clock before it had searched anything.
-    if (elapsedMs >= e.Deadline)
-        std::fputs(" (stopped by the clock)", out);
-    std::fputc('\n', out);
+    std::fprintf(out, "MESSAGE %s\n", FormatIteration(e, depth, elapsedMs).c_str());
     std::fflush(out);
 }
 

@@ -86,8 +86,8 @@ TEST(ManagerFiles, MessageFileIsWrittenOnlyWhenTheManagerLeftOne) {
         const char* info;
         const char* expected;
     } cases[] = {
-        {"MSG.DAT", "rule 0", "depth 15, score"},
-        {"msg.dat", "", "positions"},
+        {"MSG.DAT", "rule 0", "Pentad: depth 15 ev "},
+        {"msg.dat", "", " nd "},
         {"MSG.DAT", "rule 1", "freestyle only"},
         {nullptr, "rule 1", nullptr},
     };

@@ -8,6 +8,7 @@ list(APPEND PENTAD_TEST_SOURCES
   tests/driver/pipe_process.cpp
   tests/driver/pipe_program_test.cpp
   tests/driver/pipe_session_test.cpp
+  tests/driver/search_report_test.cpp
   tests/driver/turn_test.cpp
 )
 
