@@ -24,3 +24,13 @@ add_test(NAME pipe_selfplay
 add_test(NAME soak_short
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/soak $<TARGET_FILE:pbrain-pentad>
     --games 4 --ms 100 --tolerance 250 --seed 1 --records ${CMAKE_BINARY_DIR}/soak-records)
+
+# Managers stop a pipe engine the moment it answers and continue it with the next command: four
+# moves at 200 ms and four at 1000 ms per move, each within its limit, and START and RESTART at
+# once. The tolerances leave room for a busy machine and the sanitizer build; for the numbers of
+# a real run: tests/driver/suspended_manager.py build/pbrain-pentad --moves 50
+if(UNIX)
+  add_test(NAME suspended_manager
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/driver/suspended_manager.py
+      $<TARGET_FILE:pbrain-pentad> --moves 4 --limits 200,1000 --tolerance 60 --start-limit 150)
+endif()
