@@ -19,8 +19,6 @@ namespace pentad {
 
 namespace {
 
-constexpr int32_t FILE_MARGIN_MS = 500;  // start-up and the answer within the per-move limit
-
 void OneSecondPause() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
 
 int Fail(const TurnOptions& options, const char* format, const char* name) {
@@ -69,6 +67,10 @@ int PlayMove(Engine&             e,
 
 }  // namespace
 
+int32_t FileMarginMs(int32_t timeoutTurn) {
+    return std::clamp(timeoutTurn / 10, MIN_FILE_MARGIN_MS, FILE_MARGIN_MS);
+}
+
 void SignalFailure(const TurnOptions& options) {
     std::fputc('\a', stderr);  // stands in for the 400 Hz tone
     std::fflush(stderr);
@@ -90,7 +92,7 @@ int RunTurn(Engine& e, const TurnOptions& options) {
     // timeouts.dat, and its memory limit sizes the table.
     ManagerSettings settings;
     ReadInfoFile(options.directory, settings);
-    ApplyTimeSettings(e, settings, FILE_MARGIN_MS);
+    ApplyTimeSettings(e, settings, FileMarginMs(settings.timeoutTurn.value_or(0)));
     if (!e.Table && options.makeTable)
         e.Table = MakeTable(options, settings);
     const bool shrunk = e.Table && e.Table->IndexBits() != TranspositionTable::FULL_INDEX_BITS;
