@@ -3,14 +3,16 @@
 process is stopped (SIGSTOP) the moment its answer line arrives and continued (SIGCONT) right
 after its next command is written, so any work an engine leaves after answering falls on the time
 of its next move. Every move, the first of a game included, must be answered within the per-move
-limit (plus the tolerance), and START and RESTART within the start limit. POSIX only.
+limit (plus the tolerance), and START and RESTART within the start limit. The process start is
+timed apart, by an ABOUT before the first START. POSIX only.
 
 usage: suspended_manager.py PBRAIN_BINARY [--moves N] [--limits MS,MS] [--tolerance MS]
                             [--start-limit MS] [--max-memory BYTES]
 
 --moves is the number of answers timed at each per-move limit (both engines' answers count).
 Prints per limit the first and the largest answer time and how many went over, and the times
-from START (and RESTART) to OK; exits 1 when anything took too long.
+from START (and RESTART) to OK and from the process start to the answer to ABOUT; exits 1 when a
+move or a START or RESTART took too long.
 """
 import argparse
 import os
@@ -114,6 +116,10 @@ def play(binary, limit, moves, max_memory, start_times):
     engines = [Engine(binary), Engine(binary)]
     times = []
     try:
+        # The process start is timed apart: the first answer after it is that of ABOUT.
+        for engine in engines:
+            answer, elapsed = engine.command("ABOUT", timeout=10)
+            start_times.append(("process start to ABOUT", elapsed))
         start_game(engines, "START 20", start_times)
         for engine in engines:
             for setting in (f"timeout_turn {limit}", "timeout_match 0",
@@ -166,12 +172,13 @@ def main():
               f"largest {max(firsts):.1f} ms, largest {max(elapsed):.1f} ms, "
               f"median {statistics.median(elapsed):.1f} ms, over the limit {len(over)}")
         failed = failed or bool(over)
-    for word in ("START", "RESTART"):
+    for word in ("process start to ABOUT", "START", "RESTART"):
         values = [t for w, t in start_times if w == word]
         if values:
-            print(f"{word} to OK: {len(values)} times, largest {max(values):.1f} ms, "
-                  f"median {statistics.median(values):.1f} ms")
-            failed = failed or max(values) > args.start_limit
+            print(f"{word}{'' if ' ' in word else ' to OK'}: {len(values)} times, "
+                  f"largest {max(values):.1f} ms, median {statistics.median(values):.1f} ms")
+            if word in ("START", "RESTART"):
+                failed = failed or max(values) > args.start_limit
     return 1 if failed else 0
 
 
