@@ -27,10 +27,12 @@ add_test(NAME soak_short
 
 # Managers stop a pipe engine the moment it answers and continue it with the next command: four
 # moves at 200 ms and four at 1000 ms per move, each within its limit, and START and RESTART at
-# once. The tolerances leave room for a busy machine and the sanitizer build; for the numbers of
-# a real run: tests/driver/suspended_manager.py build/pbrain-pentad --moves 50
+# once (under a millisecond in Release; in the sanitizer build making the table's shadow memory
+# alone takes tens of milliseconds). The tolerances leave room for a busy machine; for the numbers
+# of a real run: tests/driver/suspended_manager.py build/pbrain-pentad --moves 50
 if(UNIX)
   add_test(NAME suspended_manager
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/driver/suspended_manager.py
-      $<TARGET_FILE:pbrain-pentad> --moves 4 --limits 200,1000 --tolerance 60 --start-limit 150)
+      $<TARGET_FILE:pbrain-pentad> --moves 4 --limits 200,1000 --tolerance 60
+      --start-limit $<IF:$<CONFIG:Debug>,1000,50>)
 endif()
