@@ -23,6 +23,7 @@
 #include "driver/engine_setup.h"
 #include "driver/exchange_files.h"
 #include "driver/opening_rules.h"
+#include "driver/search_report.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
 #include "search/transposition_table.h"
@@ -268,14 +269,8 @@ private:
 void PrintIteration(Engine& e, void* context, int32_t budget, int32_t depth, int32_t clockMs) {
     if (context)
         AddIteration(*static_cast<RunPicture*>(context), e, budget, depth, clockMs);
-    // Iteration is raised only after the observer has been called.
-    std::printf("iteration %d  budget %7d  depth %2d  score %6d  time %6d ms  analysed %llu  line",
-        e.Iteration, budget, depth, e.RootScore, clockMs, (unsigned long long)e.NodesAnalysed);
-    for (int k = 1; k <= std::max<int>(e.BestLine[0], 1) && k < LINE_LENGTH; ++k) {
-        std::printf(" ");
-        PrintCell(stdout, e.BestLine[k]);
-    }
-    std::printf("\n");
+    // The line the pipe engine writes as its MESSAGE for the iteration.
+    std::printf("%s\n", FormatIteration(e, depth, clockMs).c_str());
     std::fflush(stdout);
 }
 

@@ -75,8 +75,9 @@ void AddThreatLists(RunPicture& picture, const Engine& e) {
 
 void AddIteration(
     RunPicture& picture, const Engine& e, int32_t budget, int32_t depth, int32_t elapsedMs) {
-    PictureIteration iteration{
-        budget, depth, e.RootScore, elapsedMs, e.NodesAnalysed, elapsedMs < e.Deadline, {}};
+    PictureIteration iteration{budget, depth,
+        e.RootScoreUnknown ? std::nullopt : std::optional<int32_t>(e.RootScore), elapsedMs,
+        e.NodesAnalysed, elapsedMs < e.Deadline, {}};
     // A line of length 0 still holds the move in entry 1, as the text output shows it.
     for (int k = 1; k <= std::max<int>(e.BestLine[0], 1) && k < LINE_LENGTH; ++k)
         if (IsCell(e.BestLine[k]))

@@ -2,6 +2,7 @@
 // What a picture of one pentad-analyse run shows, taken from the results the run printed.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "board/engine.h"
@@ -14,7 +15,9 @@ struct PictureCandidate {
 };
 
 struct PictureIteration {
-    int32_t                budget, depth, score, elapsedMs;
+    int32_t                budget, depth;
+    std::optional<int32_t> score;  // none when the clock stopped it before any root move ended
+    int32_t                elapsedMs;
     uint64_t               analysed;
     bool                   complete;  // ended before the deadline, so its line was not cut short
     std::vector<CellIndex> line;

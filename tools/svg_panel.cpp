@@ -1,6 +1,7 @@
 // The panel beside the board in the analysis picture: the legends and the iteration table.
 
 #include <cstdio>
+#include <string>
 
 #include "svg_drawing.h"
 
@@ -90,8 +91,9 @@ int IterationTable(SvgText& out, const RunPicture& p, const PictureIteration* li
         out("<g class=\"iteration\"%s>", &it == line ? " font-weight=\"bold\"" : "");
         out("<text x=\"%d\" y=\"%d\">%zu</text><text x=\"%d\" y=\"%d\">%d</text>",
             PANEL_LEFT + RIGHT[0], y, i + 1, PANEL_LEFT + RIGHT[1], y, it.budget);
-        out("<text x=\"%d\" y=\"%d\">%d</text><text x=\"%d\" y=\"%d\">%d</text>",
-            PANEL_LEFT + RIGHT[2], y, it.depth, PANEL_LEFT + RIGHT[3], y, it.score);
+        const std::string score = it.score ? std::to_string(*it.score) : "none";
+        out("<text x=\"%d\" y=\"%d\">%d</text><text x=\"%d\" y=\"%d\">%s</text>",
+            PANEL_LEFT + RIGHT[2], y, it.depth, PANEL_LEFT + RIGHT[3], y, score.c_str());
         out("<text x=\"%d\" y=\"%d\">%llu</text><text x=\"%d\" y=\"%d\">%d</text></g>\n",
             PANEL_LEFT + RIGHT[4], y, (unsigned long long)it.analysed, PANEL_LEFT + RIGHT[5], y,
             it.elapsedMs);

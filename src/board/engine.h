@@ -192,7 +192,10 @@ struct Engine {
     int32_t             RootCount;
     int32_t             RootMoveScores[CELL_NB];
     int32_t             RootScore;
-    uint64_t            NodesAnalysed;  // positions analysed by the search, for tools and the bench
+    // The clock stopped the last iteration before any root move was searched to its end: its
+    // RootScore is no result of its own.
+    uint8_t  RootScoreUnknown;
+    uint64_t NodesAnalysed;  // positions analysed by the search, for tools and the bench
 };
 
 // Colour twins: the array of colour C (or of its opponent) for code written once on the colour.

@@ -2,11 +2,11 @@
 
 #include "driver/manager_files.h"
 
-#include <cinttypes>
 #include <cstdio>
 
 #include "driver/command_reader.h"
 #include "driver/exchange_files.h"
+#include "driver/search_report.h"
 #include "platform/platform.h"
 
 namespace pentad {
@@ -32,9 +32,9 @@ std::string MoveMessage(const MoveChoice& choice,
     if (s.iterations == 0)
         std::snprintf(text, sizeof text, "Pentad: opening move near the centre");
     else
-        std::snprintf(text, sizeof text,
-            "Pentad: depth %" PRId32 ", score %" PRId32 ", %" PRIu64 " positions, %" PRId32 " ms%s",
-            s.depthLimit, s.score, s.positions, s.elapsedMs, s.bookHit ? ", book" : "");
+        std::snprintf(text, sizeof text, "Pentad: %s%s",
+            FormatSearchFigures({s.depthLimit, s.score, s.positions, s.elapsedMs}).c_str(),
+            s.bookHit ? "; book move" : "");
     std::string message = text;
     if (tableShrunk)
         message += "; table of " + std::to_string(tableEntries) + " entries for max_memory";

@@ -28,9 +28,10 @@ void RecordIteration(Engine& e, void* context, int32_t budget, int32_t depth, in
     auto& recorder               = *static_cast<Recorder*>(context);
     recorder.summary->iterations = e.Iteration;
     recorder.summary->depthLimit = depth;
-    recorder.summary->score      = e.RootScore;
-    recorder.summary->positions  = e.NodesAnalysed;
-    recorder.summary->elapsedMs  = elapsedMs;
+    if (!e.RootScoreUnknown)
+        recorder.summary->score = e.RootScore;
+    recorder.summary->positions = e.NodesAnalysed;
+    recorder.summary->elapsedMs = elapsedMs;
     if (recorder.observer)
         recorder.observer(e, recorder.context, budget, depth, elapsedMs);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "board/engine.h"
 #include "search/iterative_deepening.h"
@@ -20,12 +21,14 @@ enum class ChoiceStatus {
 
 // What the search did for the move, for the managers' messages. Zero for the drawn first move.
 struct SearchSummary {
-    int32_t  iterations = 0;
-    int32_t  depthLimit = 0;  // of the last iteration that ran
-    int32_t  score      = 0;  // of the chosen move, from the engine's point of view
-    uint64_t positions  = 0;  // positions analysed
-    int32_t  elapsedMs  = 0;  // on the engine's clock at the end of the last iteration
-    bool     bookHit    = false;
+    int32_t iterations = 0;
+    int32_t depthLimit = 0;  // of the last iteration that ran
+    // Of the chosen move, from the engine's point of view: the score of the last iteration that
+    // searched a root move to its end; none when no iteration did.
+    std::optional<int32_t> score;
+    uint64_t               positions = 0;  // positions analysed
+    int32_t                elapsedMs = 0;  // on the engine's clock at the end of the last iteration
+    bool                   bookHit   = false;
 };
 
 struct MoveChoice {

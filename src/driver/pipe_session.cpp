@@ -7,12 +7,14 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <ctime>
+#include <memory>
 #include <string_view>
 #include <utility>
 
 #include "board/random.h"
 #include "book/book.h"
 #include "driver/move_choice.h"
+#include "driver/search_report.h"
 #include "driver/text_fields.h"
 
 namespace pentad {
@@ -42,20 +44,9 @@ bool HasStones(const uint8_t* stones) {
 }
 
 // Every iteration as a MESSAGE line: the managers show the engine's thinking.
-void ReportIteration(Engine& e, void* context, int32_t budget, int32_t depth, int32_t elapsedMs) {
+void ReportIteration(Engine& e, void* context, int32_t, int32_t depth, int32_t elapsedMs) {
     std::FILE* out = static_cast<std::FILE*>(context);
-    std::fprintf(out,
-        "MESSAGE iteration %" PRId32 " budget %" PRId32 " depth %" PRId32 " score %" PRId32
-        " positions %" PRIu64 " time %" PRId32 " ms line",
-        e.Iteration, budget, depth, e.RootScore, e.NodesAnalysed, elapsedMs);
-    const int length = std::clamp<int>(e.BestLine[0], 0, LINE_LENGTH - 1);
-    for (int k = 1; k <= length; ++k)
-        if (e.BestLine[k] >= 0 && e.BestLine[k] < CELL_NB)
-            std::fprintf(out, " %d,%d", XOf(e.BestLine[k]), YOf(e.BestLine[k]));
-    // The last iteration may have been stopped by the clock before it had searched anything.
-    if (elapsedMs >= e.Deadline)
-        std::fputs(" (stopped by the clock)", out);
-    std::fputc('\n', out);
+    std::fprintf(out, "MESSAGE %s\n", FormatIteration(e, depth, elapsedMs).c_str());
     std::fflush(out);
 }
 
@@ -240,9 +231,9 @@ void PipeSession::HandleInfo(std::string_view rest) {
     }
 }
 
-// The table is made, and its pages touched, when a game starts or the memory limit changes: not on
-// the clock of a move, where a first touch of a page can take milliseconds. A move request only
-// makes it when neither came first.
+// The table is made when a game starts or the memory limit changes, and a move request makes it
+// when neither came first. Making it takes no time worth counting: its pages are first touched by
+// the searches that write into them.
 bool PipeSession::PrepareTable(std::string& reason) {
     int32_t bits = std::min(TableIndexBitsFor(settings.maxMemory), options.maxIndexBits);
     if (bits < TranspositionTable::MIN_INDEX_BITS) {
@@ -260,7 +251,6 @@ bool PipeSession::PrepareTable(std::string& reason) {
         reason = "no memory for the transposition table";
         return false;
     }
-    table->Prefault();
     tableNotice = table->IndexBits() != TranspositionTable::FULL_INDEX_BITS;
     return true;
 }
@@ -280,8 +270,14 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
                "max_memory",
             table->EntryCount, size_t(table->EntryCount) * sizeof(TTEntry));
 
-    // A fresh engine, exactly as one turn of the file protocol starts.
-    engine    = std::make_unique<Engine>();
+    // A fresh engine, exactly as one turn of the file protocol starts; the block of the last move's
+    // engine is reused, so that no move pays for its pages again.
+    if (engine) {
+        std::destroy_at(engine.get());
+        std::construct_at(engine.get());
+    } else {
+        engine = std::make_unique<Engine>();
+    }
     Engine& e = *engine;
     SetRandomSeed(e, options.seed ? *options.seed : uint32_t(std::time(nullptr)));
     const int count =
@@ -322,11 +318,10 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     }
     std::copy(position, position + CELL_NB, stones);
     stones[choice.move] = OWN_STONE;
+    // Nothing may follow the answer: managers suspend the process the moment it arrives, and work
+    // left over would run on the clock of the next move. The next search empties the table itself,
+    // in the time of clearing its bit map.
     Answer("%d,%d", XOf(choice.move), YOf(choice.move));
-    // Every move choice starts from an empty table. Emptied now, while the opponent thinks, the
-    // next move does not spend the first part of its time on it (a third of a 100 ms limit for
-    // the full table, several times the limit in the sanitizer build).
-    table->Clear();
 }
 
 }  // namespace pentad

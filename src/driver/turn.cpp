@@ -18,8 +18,6 @@ namespace pentad {
 
 namespace {
 
-constexpr int32_t FILE_MARGIN_MS = 500;  // start-up and the answer within the per-move limit
-
 void OneSecondPause() { PauseMilliseconds(1000); }
 
 int Fail(const TurnOptions& options, const char* format, const char* name) {
@@ -68,6 +66,10 @@ int PlayMove(Engine&             e,
 
 }  // namespace
 
+int32_t FileMarginMs(int32_t timeoutTurn) {
+    return std::clamp(timeoutTurn / 10, MIN_FILE_MARGIN_MS, FILE_MARGIN_MS);
+}
+
 void SignalFailure(const TurnOptions& options) {
     PlayFailureTone();
     (options.pause ? options.pause : OneSecondPause)();
@@ -88,7 +90,7 @@ int RunTurn(Engine& e, const TurnOptions& options) {
     // timeouts.dat, and its memory limit sizes the table.
     ManagerSettings settings;
     ReadInfoFile(options.directory, settings);
-    ApplyTimeSettings(e, settings, FILE_MARGIN_MS);
+    ApplyTimeSettings(e, settings, FileMarginMs(settings.timeoutTurn.value_or(0)));
     if (!e.Table && options.makeTable)
         e.Table = MakeTable(options, settings);
     const bool shrunk = e.Table && e.Table->IndexBits() != TranspositionTable::FULL_INDEX_BITS;

@@ -79,7 +79,8 @@ void SearchRoot(Engine& e, int32_t side) {
         AnalyseRoot(e, side);
 
     // Step 3. Early results, the same in every iteration of the run.
-    e.BestLine[0] = 0;
+    e.BestLine[0]      = 0;
+    e.RootScoreUnknown = 0;
     if (e.RootList[0] <= 0 || e.RootList[0] == 1 || e.WinFlag) {
         if (e.RootList[0] <= 0 && !e.WinFlag)
             e.RootList[1] = RootFallbackMove(e, side);
@@ -119,9 +120,13 @@ void SearchRoot(Engine& e, int32_t side) {
         int32_t  score       = -SearchNode(e, m, 3 - side, 1, LOSS_SCORE, -alpha, e.SearchBudget,
                    e.CurrentLine, counters, &fourReport, wide);
 
-        // 6.5. An interrupted move never beats the current best (but the first still becomes it).
-        if (RunClock(e) >= e.Deadline)
+        // 6.5. An interrupted move never beats the current best (but the first still becomes it,
+        // with a score that is no result).
+        if (RunClock(e) >= e.Deadline) {
             score = alpha;
+            if (i == 1)
+                e.RootScoreUnknown = 1;
+        }
 
         // 6.6-6.7.
         const bool raised   = score > e.RootScore;

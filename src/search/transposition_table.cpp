@@ -1,5 +1,5 @@
-// The transposition table: one zeroed allocation, probed in runs of eight from the home index;
-// clearing resets only the blocks written since the last clearing.
+// The transposition table: one allocation, probed in runs of eight from the home index; clearing
+// resets a bit map, and a block is emptied when a store first writes into it.
 
 #include "search/transposition_table.h"
 
@@ -7,7 +7,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #if defined(__linux__)
     #include <sys/mman.h>
@@ -49,9 +48,9 @@ TranspositionTable* TranspositionTable::Create(int32_t indexBits) {
     if (indexBits < MIN_INDEX_BITS || indexBits > FULL_INDEX_BITS)
         return nullptr;
     const int32_t count = (1 << indexBits) + RUN_LENGTH - 1;
-    // calloc: the system hands the pages out zeroed, and a zeroed entry reads as empty, so a new
-    // table needs no clearing pass over its 100 MB.
-    auto*         entries = static_cast<TTEntry*>(std::calloc(size_t(count), sizeof(TTEntry)));
+    // Left as the system gives it: the bit map says every entry is empty, and a page is first
+    // touched by the store that writes into it, on the clock of a search rather than at START.
+    auto*         entries = static_cast<TTEntry*>(std::malloc(size_t(count) * sizeof(TTEntry)));
     const int32_t blocks  = ((count - 1) >> BLOCK_BITS) + 1;
     const int32_t words   = (blocks + 63) / 64;
     auto*         marks   = static_cast<uint64_t*>(std::calloc(size_t(words), sizeof(uint64_t)));
@@ -76,31 +75,19 @@ TranspositionTable::~TranspositionTable() {
 }
 
 void TranspositionTable::Clear() {
-    constexpr int32_t BLOCK = 1 << BLOCK_BITS;
-    for (int32_t w = 0; w < blockWords; ++w) {
-        for (uint64_t bits = writtenBlocks[w]; bits != 0; bits &= bits - 1) {
-            const int32_t first = (w * 64 + std::countr_zero(bits)) * BLOCK;
-            const int32_t last  = std::min(first + BLOCK, EntryCount);  // the last block is short
-            for (int32_t i = first; i < last; ++i)
-                Entries[i] = TTEntry{0, 0, -1, 0, BOUND_NONE, 0};
-        }
-        writtenBlocks[w] = 0;
-    }
+    std::fill(writtenBlocks, writtenBlocks + blockWords, uint64_t(0));
 }
 
-void TranspositionTable::Prefault() {
-    // One empty entry, then the emptied prefix copied onto what follows it, doubling each time: 23
-    // block copies at memory speed for the full table, in every build. An entry-by-entry loop takes
-    // a quarter of a second in the unoptimised sanitizer build.
-    Entries[0]         = TTEntry{0, 0, -1, 0, BOUND_NONE, 0};
-    size_t       done  = 1;
-    const size_t count = size_t(EntryCount);
-    while (done < count) {
-        const size_t step = std::min(done, count - done);
-        std::memcpy(Entries + done, Entries, step * sizeof(TTEntry));
-        done += step;
-    }
-    std::fill(writtenBlocks, writtenBlocks + blockWords, uint64_t(0));
+void TranspositionTable::OpenBlock(uint32_t index) {
+    const uint32_t first = index & ~uint32_t(BLOCK - 1);
+    const uint32_t last = std::min(first + BLOCK, uint32_t(EntryCount));  // the last block is short
+    for (uint32_t i = first; i < last; ++i)
+        Entries[i] = TTEntry{0, 0, -1, 0, BOUND_NONE, 0};
+    MarkWritten(index);
+}
+
+TTEntry TranspositionTable::Read(int32_t index) const {
+    return IsWritten(uint32_t(index)) ? Entries[index] : TTEntry{0, 0, -1, 0, BOUND_NONE, 0};
 }
 
 const TTEntry* TranspositionTable::Probe(uint64_t key) const {
@@ -110,8 +97,12 @@ const TTEntry* TranspositionTable::Probe(uint64_t key) const {
     if (!IsWritten(home))
         return nullptr;
     const uint32_t lock = LockOf(key);
+    // The run may go on into the next block; an unwritten one is empty from its first entry.
+    const uint32_t nextBlock = (home | uint32_t(BLOCK - 1)) + 1;
     // The 7 entries beyond the last home index keep every run of 8 inside the array: nothing wraps.
     for (uint32_t k = 0; k < uint32_t(RUN_LENGTH); ++k) {
+        if (home + k == nextBlock && !IsWritten(nextBlock))
+            return nullptr;
         const TTEntry& entry = Entries[home + k];
         if (entry.Depth == 0)
             return nullptr;
@@ -123,10 +114,17 @@ const TTEntry* TranspositionTable::Probe(uint64_t key) const {
 
 void TranspositionTable::Store(
     uint64_t key, int32_t depth, int32_t move, int32_t value, int32_t bound, int32_t iteration) {
-    const uint32_t home   = uint32_t(key) & uint32_t(IndexMask);
-    const uint32_t lock   = LockOf(key);
-    TTEntry*       target = &Entries[home];  // replaced when the whole run is taken
+    const uint32_t home      = uint32_t(key) & uint32_t(IndexMask);
+    const uint32_t lock      = LockOf(key);
+    TTEntry*       target    = &Entries[home];  // replaced when the whole run is taken
+    const uint32_t nextBlock = (home | uint32_t(BLOCK - 1)) + 1;
     for (uint32_t k = 0; k < uint32_t(RUN_LENGTH); ++k) {
+        // The first entry of an unwritten block is the first empty one: the block is emptied now.
+        if ((k == 0 || home + k == nextBlock) && !IsWritten(home + k)) {
+            OpenBlock(home + k);
+            target = &Entries[home + k];
+            break;
+        }
         TTEntry& entry = Entries[home + k];
         if (entry.Depth == 0 || entry.Lock == lock) {
             target = &entry;

@@ -32,8 +32,9 @@ public:
     static constexpr int32_t FULL_INDEX_BITS = 23;
     static constexpr int32_t MIN_INDEX_BITS  = 10;
 
-    // Allocates 2^indexBits + 7 entries zeroed (a zeroed entry reads as empty), indexBits in
-    // MIN_INDEX_BITS..FULL_INDEX_BITS. Returns null on failure.
+    // Allocates 2^indexBits + 7 entries, all empty, indexBits in MIN_INDEX_BITS..FULL_INDEX_BITS.
+    // The entry array is not touched: its pages come from the system as the searches first write
+    // into them. Returns null on failure.
     static TranspositionTable* Create(int32_t indexBits = FULL_INDEX_BITS);
     ~TranspositionTable();
     TranspositionTable(const TranspositionTable&)            = delete;  // owns its two blocks
@@ -44,11 +45,12 @@ public:
     // The most index bits whose entry array fits into `bytes`; below MIN_INDEX_BITS when none does.
     static int32_t IndexBitsWithin(size_t bytes);
 
-    void Clear();
-    // Writes every entry once, so that no search pays for the first touch of a page; for a
-    // process that plays many moves with one table.
-    void           Prefault();
+    // Empties every entry at once, in the time of clearing the bit map (16 KB a million entries).
+    void           Clear();
     const TTEntry* Probe(uint64_t key) const;
+    // Entry `index` as probes and stores see it: empty when its block was not written since the
+    // last Clear, whatever the array still holds there.
+    TTEntry Read(int32_t index) const;
 
     // Starts loading the home entry of the key, so that a probe a little later finds it cached.
     void Prefetch(uint64_t key) const {
@@ -66,12 +68,14 @@ public:
     int32_t  IndexMask  = 0;  // 2^k - 1
 
 private:
-    // Clear resets only the blocks of 8 entries written since the last one: a search of a few
-    // hundred thousand positions writes into a small part of the 100 MB. Small blocks keep the
-    // clearing near the bytes actually written (one store, one block of 96 bytes). The bit map
-    // of the full table, 128 KB, is read once a clearing, and by every probe: a home entry in an
-    // unwritten block is empty.
+    // A bit per block of 8 entries says whether the block was written since the last Clear; the
+    // entries of an unwritten block are empty, whatever the array holds. Clear resets only the
+    // bits, and a store empties a block when it first writes into it: a move's search leaves no
+    // clearing pass over the 100 MB behind (nor over the blocks it wrote). A run of 8 from a home
+    // index spans at most two blocks. The bit map of the full table, 128 KB, is mostly cached; a
+    // probe of a home in an unwritten block needs no entry at all.
     static constexpr int32_t BLOCK_BITS = 3;
+    static constexpr int32_t BLOCK      = 1 << BLOCK_BITS;
 
     TranspositionTable() = default;
 
@@ -84,6 +88,9 @@ private:
         const uint32_t block = index >> BLOCK_BITS;
         return (writtenBlocks[block / 64] >> (block % 64) & 1) != 0;
     }
+
+    // Empties the block of `index` and marks it written.
+    void OpenBlock(uint32_t index);
 
     uint64_t* writtenBlocks = nullptr;  // bit per block, set by Store, cleared by Clear
     int32_t   blockWords    = 0;

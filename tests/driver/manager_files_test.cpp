@@ -56,9 +56,12 @@ TEST(ManagerFiles, InfoFileGivesThePerMoveLimitInMilliseconds) {
         {"", "", "30 180000", 8571},
         {"INFO.DAT", "max_memory 367001600\ntimeout_match 180000\ntimeout_turn 5000\n",
             "5000\n180000", 4500},
-        {"info.dat", "timeout_turn 1000", "1000\n180000", 500},
-        {"INFO.DAT", megabyte + "\r\ntimeout_turn 2000\r\n", "2000\n180000", 1500},
-        {"INFO.DAT", "timeout_match 0\ntimeout_turn 3000\n", "3000\n0", 2500},  // no game limit
+        // Millisecond limits keep a tenth free, at least 75 ms and at most 500 ms.
+        {"info.dat", "timeout_turn 1000", "1000\n180000", 900},
+        {"INFO.DAT", megabyte + "\r\ntimeout_turn 2000\r\n", "2000\n180000", 1800},
+        {"INFO.DAT", "timeout_match 0\ntimeout_turn 3000\n", "3000\n0", 2700},  // no game limit
+        {"INFO.DAT", "timeout_match 0\ntimeout_turn 200\n", "200\n0", 125},
+        {"INFO.DAT", "timeout_match 0\ntimeout_turn 0\n", "0\n0", -75},
         // Damaged: nothing usable, so timeouts.dat's seconds stand.
         {"INFO.DAT",
             "x y z\n\ntimeout_turn\ntimeout_turn 99999999999\ntimeout_turn -4\n" + megabyte,
@@ -86,8 +89,8 @@ TEST(ManagerFiles, MessageFileIsWrittenOnlyWhenTheManagerLeftOne) {
         const char* info;
         const char* expected;
     } cases[] = {
-        {"MSG.DAT", "rule 0", "depth 15, score"},
-        {"msg.dat", "", "positions"},
+        {"MSG.DAT", "rule 0", "Pentad: depth 15 ev "},
+        {"msg.dat", "", " nd "},
         {"MSG.DAT", "rule 1", "freestyle only"},
         {nullptr, "rule 1", nullptr},
     };

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
             }
             if (current.rfind("MESSAGE", 0) != 0)
                 lines.push_back(current);
+            else
+                messages.push_back(current);
             current.clear();
         }
         return lines;
@@ -59,9 +62,10 @@ public:
         return std::vector<uint8_t>(session.Stones(), session.Stones() + CELL_NB);
     }
 
-    std::FILE*  out;
-    PipeSession session;
-    size_t      readOffset = 0;
+    std::FILE*               out;
+    PipeSession              session;
+    size_t                   readOffset = 0;
+    std::vector<std::string> messages;  // every MESSAGE line so far
 };
 
 bool IsMove(const std::string& answer, int& cell) {
@@ -204,12 +208,12 @@ TEST(PipeSession, MemoryLimitShrinksTheTableOrRefuses) {
     EXPECT_EQ(s.session.Table()->IndexMask, (1 << TranspositionTable::FULL_INDEX_BITS) - 1);
 }
 
-// The table is cleared once the answer is out, while the opponent thinks: clearing it at the start
-// of the next move cost that move a third of a 100 ms limit (most of a second in the sanitizer
-// build) before its search began.
-TEST(PipeSession, TableIsClearedOffTheClockOfTheNextMove) {
+// Nothing follows the answer: managers suspend the engine the moment it arrives, so the table is
+// left as the search left it, and the next search empties it itself (the search tests check that
+// it then sees none of the old entries).
+TEST(PipeSession, AnswerLeavesTheTableAsTheSearchLeftIt) {
     PipeOptions options = QuickOptions();
-    options.deadlineMs  = 100;  // long enough for the search to fill the table
+    options.deadlineMs  = 100;  // long enough for the search to store positions
     Session s(options);
     int     move = -1;
     EXPECT_EQ(s.One("START 20"), "OK");
@@ -218,8 +222,41 @@ TEST(PipeSession, TableIsClearedOffTheClockOfTheNextMove) {
         const TranspositionTable& table = *s.session.Table();
         int                       used  = 0;
         for (int32_t i = 0; i < table.EntryCount; ++i)
-            used += table.Entries[i].Depth != 0;
-        EXPECT_EQ(used, 0) << "after " << turn;
+            used += table.Read(i).Depth != 0;
+        EXPECT_GT(used, 0) << "after " << turn;
+    }
+}
+
+// Every iteration is a MESSAGE of `key value` pairs that managers read by their keywords. A search
+// stopped before its first root move ended has no score, and says so rather than showing a loss.
+TEST(PipeSession, IterationMessagesUseTheManagersWords) {
+    const std::regex iteration("MESSAGE depth (\\d+) ev (-?\\d+|none) nd \\d+ sp \\d+ tm \\d+ pv"
+                               "( \\d+,\\d+)+( \\(stopped by the clock[a-z ]*\\))?");
+    for (const int32_t deadline : {0, 60}) {
+        PipeOptions options = QuickOptions();
+        options.deadlineMs  = deadline;
+        Session s(options);
+        int     move = -1;
+        EXPECT_EQ(s.One("START 20"), "OK");
+        ASSERT_TRUE(IsMove(s.One("TURN 9,9"), move));
+        // The small table of the quick options is told first.
+        ASSERT_EQ(s.messages[0].rfind("MESSAGE transposition table of", 0), 0u) << s.messages[0];
+        s.messages.erase(s.messages.begin());
+        ASSERT_FALSE(s.messages.empty());
+        int depth = 13;
+        for (const std::string& message : s.messages) {
+            std::smatch fields;
+            ASSERT_TRUE(std::regex_match(message, fields, iteration)) << message;
+            EXPECT_EQ(std::stoi(fields[1]), depth += 2) << message;
+            EXPECT_NE(fields[2], "-32000") << message;
+        }
+        if (deadline == 0) {
+            ASSERT_EQ(s.messages.size(), 1u);
+            EXPECT_NE(s.messages[0].find(" ev none "), std::string::npos) << s.messages[0];
+            EXPECT_NE(s.messages[0].find("(stopped by the clock before any move was searched)"),
+                std::string::npos)
+                << s.messages[0];
+        }
     }
 }
 

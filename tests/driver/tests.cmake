@@ -6,6 +6,7 @@ list(APPEND PENTAD_TEST_SOURCES
   tests/driver/opening_rules_test.cpp
   tests/driver/parameters_test.cpp
   tests/driver/pipe_session_test.cpp
+  tests/driver/search_report_test.cpp
   tests/driver/turn_test.cpp
 )
 
@@ -30,3 +31,15 @@ add_test(NAME pipe_selfplay
 add_test(NAME soak_short
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/soak $<TARGET_FILE:pbrain-pentad>
     --games 4 --ms 100 --tolerance 250 --seed 1 --records ${CMAKE_BINARY_DIR}/soak-records)
+
+# Managers stop a pipe engine the moment it answers and continue it with the next command: four
+# moves at 200 ms and four at 1000 ms per move, each within its limit, and START and RESTART at
+# once (under a millisecond in Release; in the sanitizer build making the table's shadow memory
+# alone takes tens of milliseconds). The tolerances leave room for a busy machine; for the numbers
+# of a real run: tests/driver/suspended_manager.py build/pbrain-pentad --moves 50
+if(UNIX)
+  add_test(NAME suspended_manager
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/driver/suspended_manager.py
+      $<TARGET_FILE:pbrain-pentad> --moves 4 --limits 200,1000 --tolerance 60
+      --start-limit $<IF:$<CONFIG:Debug>,1000,50>)
+endif()

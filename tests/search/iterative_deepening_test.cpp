@@ -150,6 +150,45 @@ TEST(IterativeDeepening, DeadlineDuringAnIterationEndsTheDeepening) {
     EXPECT_EQ(e->PreviousLine[1], e->BestLine[1]);
 }
 
+// The clock stops iteration 3 while its first root move is still searched: that iteration has no
+// score of its own, those before it have theirs, and the move is still the best of iteration 2,
+// which iteration 3 searched first.
+TEST(IterativeDeepening, IterationStoppedBeforeAnyRootMoveHasNoScore) {
+    struct Seen {
+        std::vector<bool>      unknown;
+        std::vector<CellIndex> moves;
+
+        static void Observe(Engine& e, void* context, int32_t, int32_t, int32_t) {
+            auto* seen = static_cast<Seen*>(context);
+            seen->unknown.push_back(e.RootScoreUnknown != 0);
+            seen->moves.push_back(e.BestLine[1]);
+        }
+    } seen;
+
+    auto e = MiddleGame();
+    ASSERT_TRUE(e);
+    IterationClock clock(*e, 3);
+    e->Table          = &test::ClearedTable();
+    e->RunClockSource = &clock;
+    e->MatchTimeLeft  = 2'000'000'000;
+    e->MoveTimeLimit  = 1'000'000;
+    IterativeDeepening(*e, &Seen::Observe, &seen);
+    ASSERT_EQ(seen.unknown, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(seen.moves[2], seen.moves[1]);
+    EXPECT_EQ(e->BestLine[1], seen.moves[1]);
+
+    // A deadline already passed: the only iteration has no score either.
+    auto late = MiddleGame();
+    ASSERT_TRUE(late);
+    ManualClock stopped;
+    Seen        first;
+    late->Table          = &test::ClearedTable();
+    late->RunClockSource = &stopped;
+    late->MoveTimeLimit  = 0;
+    IterativeDeepening(*late, &Seen::Observe, &first);
+    EXPECT_EQ(first.unknown, std::vector<bool>{true});
+}
+
 TEST(IterativeDeepening, SameSeedSameSearch) {
     uint64_t  nodes[2];
     CellIndex moves[2];

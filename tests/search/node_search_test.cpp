@@ -70,7 +70,7 @@ uint64_t KeyAfter(const Engine& e, CellIndex cell, int32_t mover) {
 int StoredDepthLimit(const TranspositionTable& table) {
     int deepest = 0;
     for (int32_t i = 0; i < table.EntryCount; ++i)
-        deepest = std::max<int>(deepest, table.Entries[i].Depth);
+        deepest = std::max<int>(deepest, table.Read(i).Depth);
     return deepest;
 }
 

@@ -251,6 +251,7 @@ TEST(RootSearch, DeadlineKeepsTheBestOfTheFinishedMoves) {
     SearchRoot(*e, BLACK);
     EXPECT_EQ(e->BestLine[1], cells[1]);
     EXPECT_EQ(e->RootScore, 80);
+    EXPECT_EQ(e->RootScoreUnknown, 0);  // two moves were searched to their end
     EXPECT_EQ(e->RootMoveScores[3], LOSS_SCORE);
 
     // During the first move: it still becomes the answer.
@@ -263,6 +264,12 @@ TEST(RootSearch, DeadlineKeepsTheBestOfTheFinishedMoves) {
     EXPECT_EQ(e->BestLine[1], cells[0]);
     EXPECT_GE(e->BestLine[0], 1);
     EXPECT_EQ(e->RootScore, LOSS_SCORE);
+    // The bare alpha it kept is no result: the iteration says so, and the next one starts afresh.
+    EXPECT_EQ(e->RootScoreUnknown, 1);
+    e->RunClockSource = &clock;
+    SearchRoot(*e, BLACK);
+    EXPECT_EQ(e->RootScoreUnknown, 0);
+    EXPECT_GT(e->RootScore, LOSS_SCORE);
 }
 
 // A clock that is in time for its first `reads` readings and past the deadline from then on.
@@ -295,6 +302,7 @@ TEST(RootSearch, ClockIsReadAgainBeforeTheNextMove) {
     SearchRoot(*e, BLACK);
     EXPECT_EQ(e->BestLine[1], cells[0]);
     EXPECT_EQ(e->RootScore, 10);
+    EXPECT_EQ(e->RootScoreUnknown, 0);
     EXPECT_EQ(e->RootMoveScores[1], 10);
     EXPECT_EQ(e->RootList[2], cells[1]);
     EXPECT_EQ(e->RootMoveScores[2], 30);

@@ -2,7 +2,6 @@
 // clearing a used table.
 
 #include <algorithm>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -60,7 +59,7 @@ TEST(TranspositionTable, LastHomeIndexDoesNotWrap) {
     for (uint32_t k = 0; k < 8; ++k)
         EXPECT_EQ(table.Probe(Key(LAST_HOME, 500 + k)), &table.Entries[LAST_HOME + k]);
     EXPECT_EQ(LAST_HOME + 7, table.EntryCount - 1);
-    EXPECT_EQ(table.Entries[0].Depth, 0);  // nothing went to the start of the array
+    EXPECT_EQ(table.Read(0).Depth, 0);  // nothing went to the start of the array
 }
 
 TEST(TranspositionTable, FieldsKeepTheirLowBits) {
@@ -82,7 +81,7 @@ TEST(TranspositionTable, ClearEmptiesAUsedTable) {
     table.Clear();
     EXPECT_EQ(table.Probe(Key(LAST_HOME, 1)), nullptr);
     EXPECT_EQ(table.Probe(Key(0, 2)), nullptr);
-    const TTEntry& cleared = table.Entries[LAST_HOME];
+    const TTEntry cleared = table.Read(LAST_HOME);
     EXPECT_EQ(cleared.Lock, 0u);
     EXPECT_EQ(cleared.Depth, 0);
     EXPECT_EQ(cleared.Move, -1);
@@ -90,20 +89,27 @@ TEST(TranspositionTable, ClearEmptiesAUsedTable) {
 }
 
 // Random stores into a small table, cleared between rounds, against a slow model of the rules
-// over a plain array: every probe finds what the model finds, and after a Clear every entry of
-// the array is empty again, whichever blocks the stores touched (the last, short one included).
+// over a plain array: every probe finds what the model finds, and after a Clear every entry is
+// empty again, whichever blocks the stores touched (the last, short one included). The array
+// starts full of stale entries and Clear leaves the old ones in it: the entries of a round that
+// were not written again must never show through, neither to a probe nor to a store's choice of
+// entry.
 TEST(TranspositionTable, RandomStoresAndClearsFollowASlowModel) {
     constexpr int32_t                   bits = TranspositionTable::MIN_INDEX_BITS;
     std::unique_ptr<TranspositionTable> table(TranspositionTable::Create(bits));
     ASSERT_TRUE(table);
-    const uint32_t       mask = (1u << bits) - 1;
+    const uint32_t mask = (1u << bits) - 1;
+    // Stale entries everywhere: the locks the stores use, with depths and moves.
+    for (int32_t i = 0; i < table->EntryCount; ++i)
+        table->Entries[i] = TTEntry{uint32_t(i % 64), uint16_t(1 + i % 7), 5, 5, EXACT, 9};
+    table->Clear();
     std::vector<TTEntry> model(size_t(table->EntryCount));
     std::mt19937         random(13);
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 6; ++round) {
         std::fill(model.begin(), model.end(), TTEntry{});
         // Few locks and a few homes near the end, so runs fill up, overflow and meet the last
         // entry.
-        const int stores = round == 0 ? 0 : 40 * round * round;
+        const int stores = round == 0 ? 0 : 40 * (round % 4) * (round % 4) + 20 * (round / 4);
         for (int i = 0; i < stores; ++i) {
             const uint32_t home = random() % 4 == 0 ? mask - random() % 4 : random() & mask;
             const uint64_t key  = Key(home, random() % 64);
@@ -119,10 +125,11 @@ TEST(TranspositionTable, RandomStoresAndClearsFollowASlowModel) {
                 EXACT, uint8_t(round)};
         }
         for (int32_t i = 0; i < table->EntryCount; ++i) {
-            ASSERT_EQ(table->Entries[i].Depth, model[size_t(i)].Depth) << round << " " << i;
+            const TTEntry entry = table->Read(i);
+            ASSERT_EQ(entry.Depth, model[size_t(i)].Depth) << round << " " << i;
             if (model[size_t(i)].Depth != 0) {
-                ASSERT_EQ(table->Entries[i].Lock, model[size_t(i)].Lock) << round << " " << i;
-                ASSERT_EQ(table->Entries[i].Move, model[size_t(i)].Move) << round << " " << i;
+                ASSERT_EQ(entry.Lock, model[size_t(i)].Lock) << round << " " << i;
+                ASSERT_EQ(entry.Move, model[size_t(i)].Move) << round << " " << i;
             }
         }
         // Every home, with the lock stored there and with one never stored: the probe answers
@@ -137,24 +144,35 @@ TEST(TranspositionTable, RandomStoresAndClearsFollowASlowModel) {
             }
         table->Clear();
         for (int32_t i = 0; i < table->EntryCount; ++i)
-            ASSERT_EQ(table->Entries[i].Depth, 0) << round << " " << i;
+            ASSERT_EQ(table->Read(i).Depth, 0) << round << " " << i;
     }
 }
 
-// Touching every page copies the emptied start of the array onto the rest in doubling blocks:
-// every entry up to the last of an odd count (2^k + 7) must come out empty, whatever it held.
-TEST(TranspositionTable, PrefaultEmptiesEveryEntry) {
+// A new table reads as empty whatever its memory holds, and so does every table after Clear:
+// every probe answers none, and a store goes to its home entry.
+TEST(TranspositionTable, NewOrClearedTableIsEmptyWhateverItsMemoryHolds) {
     for (int32_t bits :
         {TranspositionTable::MIN_INDEX_BITS, TranspositionTable::MIN_INDEX_BITS + 1}) {
         std::unique_ptr<TranspositionTable> table(TranspositionTable::Create(bits));
         ASSERT_TRUE(table);
-        std::memset(table->Entries, 0x5a, size_t(table->EntryCount) * sizeof(TTEntry));
-        table->Prefault();
-        for (int32_t i = 0; i < table->EntryCount; ++i) {
-            const TTEntry& entry = table->Entries[i];
-            ASSERT_TRUE(entry.Lock == 0 && entry.Depth == 0 && entry.Move == -1 && entry.Value == 0
-                        && entry.Bound == BOUND_NONE && entry.Iteration == 0)
-                << "entry " << i << " of " << table->EntryCount;
+        const uint32_t lastHome = (1u << bits) - 1;
+        for (const bool cleared : {false, true}) {
+            // Full runs of the one lock probed below, every entry occupied.
+            for (int32_t i = 0; i < table->EntryCount; ++i)
+                table->Entries[i] = TTEntry{7, 15, 1, 1, EXACT, 1};
+            if (cleared)
+                table->Clear();
+            for (int32_t i = 0; i < table->EntryCount; ++i)
+                ASSERT_EQ(table->Read(i).Depth, 0) << "entry " << i << " of " << table->EntryCount;
+            for (const uint32_t home : {0u, 7u, 8u, lastHome - 7, lastHome}) {
+                ASSERT_EQ(table->Probe(Key(home, 7)), nullptr) << home;
+                table->Store(Key(home, 8), 15, 2, 2, EXACT, 1);
+                ASSERT_EQ(table->Probe(Key(home, 8)), &table->Entries[home]) << home;
+                table->Store(Key(home, 8), 17, 3, 3, EXACT, 1);
+                ASSERT_EQ(table->Probe(Key(home, 8)), &table->Entries[home]) << home;
+                ASSERT_EQ(table->Entries[home].Depth, 17) << home;
+            }
+            table->Clear();
         }
     }
 }
@@ -171,7 +189,7 @@ TEST(TranspositionTable, SmallerTableKeepsTheRules) {
         table->Store(Key(lastHome, 500 + k), 15, 1, 1, EXACT, 1);
     for (uint32_t k = 0; k < 8; ++k)
         EXPECT_EQ(table->Probe(Key(lastHome, 500 + k)), &table->Entries[lastHome + k]);
-    EXPECT_EQ(table->Entries[0].Depth, 0);
+    EXPECT_EQ(table->Read(0).Depth, 0);
 
     EXPECT_EQ(TranspositionTable::Create(bits - 1), nullptr);
     EXPECT_EQ(TranspositionTable::Create(TranspositionTable::FULL_INDEX_BITS + 1), nullptr);

@@ -221,13 +221,17 @@ TEST(AnalyseSvg, SearchPictureShowsTheLineAndTheIterations) {
     std::vector<std::string> lastLine, lastCompleteLine;
     for (const std::string& line : Lines(text)) {
         std::sscanf(line.c_str(), "deadline %d ms", &deadline);
-        if (line.rfind("iteration ", 0) != 0)
+        if (line.rfind("depth ", 0) != 0)
             continue;
         ++iterations;
         const auto words = WordsAfter(line, 0);
-        const auto at    = std::find(words.begin(), words.end(), "time");
+        const auto at    = std::find(words.begin(), words.end(), "tm");
         ASSERT_NE(at, words.end()) << line;
-        lastLine = WordsAfter(line.substr(line.find(" line ") + 6), 0);
+        lastLine = WordsAfter(line.substr(line.find(" pv ") + 4), 0);
+        // A note in brackets after the moves is no move.
+        lastLine.erase(std::find_if(lastLine.begin(), lastLine.end(),
+                           [](const std::string& w) { return w.find(',') == std::string::npos; }),
+            lastLine.end());
         if (std::stoi(*(at + 1)) < 5000)
             lastCompleteLine = lastLine;
     }

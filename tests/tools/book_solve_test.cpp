@@ -60,22 +60,58 @@ TEST(BookSolveScript, ARestartSolvesOnlyWhatIsLeft) {
     ASSERT_EQ(test::RunCommand(command, output), 0) << output;
     EXPECT_NE(output.find("solved 1 of 1 (1 this run), admitted 1"), std::string::npos) << output;
     const std::string first = ReadAll(dir / "solved.txt");
+    ASSERT_FALSE(first.empty()) << output;
 
     // A second position joins; the first is not solved again.
     std::ofstream(dir / "positions.txt", std::ios::app) << OPEN_FOUR_COLUMN << "\n";
     ASSERT_EQ(test::RunCommand(command, output), 0) << output;
     EXPECT_NE(output.find("solved 2 of 2 (1 this run), admitted 2"), std::string::npos) << output;
     const std::string both = ReadAll(dir / "solved.txt");
+    ASSERT_GT(both.size(), first.size()) << output;
     ASSERT_EQ(both.substr(0, first.size()), first);
     Solution    solution;
     std::string second = both.substr(first.size());
-    second.pop_back();  // the line end
+    ASSERT_EQ(second.back(), '\n') << second;
+    second.pop_back();
     ASSERT_TRUE(ParseSolution(second, solution)) << second;
     EXPECT_EQ(FormatStones(solution.stones), FormatStones(Stones(OPEN_FOUR_COLUMN)));
 
     // Nothing left: the results stay as they are.
     ASSERT_EQ(test::RunCommand(command, output), 0) << output;
     EXPECT_EQ(ReadAll(dir / "solved.txt"), both);
+    fs::remove_all(dir);
+}
+
+// A missing program or a failing stage fails the script with a message naming it; nothing is
+// recorded as solved.
+TEST(BookSolveScript, AFailingStageFailsTheScript) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("pentad_book_solve_fail_" + std::to_string(getpid()));
+    fs::create_directories(dir / "bin");
+    std::ofstream(dir / "positions.txt") << OPEN_FOUR_ROW << "\n";
+    // A parallel that fails at once, found first on the PATH.
+    std::ofstream(dir / "bin" / "parallel") << "#!/bin/sh\ncat >/dev/null\nexit 3\n";
+    fs::permissions(dir / "bin" / "parallel", fs::perms::owner_all);
+    const std::string tool   = std::string(PENTAD_BUILD_DIR) + "/pentad-book";
+    const std::string script = std::string(PENTAD_SOURCE_DIR) + "/scripts/book-solve";
+
+    struct Case {
+        std::string environment;
+        const char* named;
+    } cases[] = {
+        {"PATH=" + (dir / "bin").string() + ":$PATH BOOK_TOOL=" + tool, "parallel ... "},
+        {"PATH=" + (dir / "nothing").string() + " BOOK_TOOL=" + tool, "GNU parallel is missing"},
+        {"BOOK_TOOL=" + (dir / "no-tool").string(), "no-tool is missing"},
+    };
+
+    for (const Case& c : cases) {
+        std::string output;
+        const int   status =
+            test::RunCommand(c.environment + " BOOK_DIR=" + dir.string() + " " + script, output);
+        EXPECT_NE(status, 0) << c.environment << "\n" << output;
+        EXPECT_NE(output.find(c.named), std::string::npos) << c.environment << "\n" << output;
+        EXPECT_EQ(ReadAll(dir / "solved.txt").find(','), std::string::npos) << c.environment;
+    }
     fs::remove_all(dir);
 }
 

@@ -1,0 +1,42 @@
+// The search figures and the iteration line in the managers' words.
+
+#include "driver/search_report.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+namespace pentad {
+
+std::string FormatSearchFigures(const SearchFigures& f) {
+    char score[16] = "none";
+    if (f.score)
+        std::snprintf(score, sizeof score, "%" PRId32, *f.score);
+    // Within the first millisecond the speed is that of one millisecond.
+    const uint64_t speed = f.positions * 1000 / uint64_t(std::max(f.elapsedMs, 1));
+    char           text[128];
+    std::snprintf(text, sizeof text,
+        "depth %" PRId32 " ev %s nd %" PRIu64 " sp %" PRIu64 " tm %" PRId32, f.depth, score,
+        f.positions, speed, f.elapsedMs);
+    return text;
+}
+
+std::string FormatIteration(const Engine& e, int32_t depth, int32_t elapsedMs) {
+    SearchFigures figures{depth, std::nullopt, e.NodesAnalysed, elapsedMs};
+    if (!e.RootScoreUnknown)
+        figures.score = e.RootScore;
+    std::string line = FormatSearchFigures(figures) + " pv";
+    // Entry 1 is the move even when the line's length is 0.
+    const int length = std::clamp<int>(e.BestLine[0], 1, LINE_LENGTH - 1);
+    for (int k = 1; k <= length; ++k)
+        if (e.BestLine[k] >= 0 && e.BestLine[k] < CELL_NB)
+            line +=
+                " " + std::to_string(XOf(e.BestLine[k])) + "," + std::to_string(YOf(e.BestLine[k]));
+    if (e.RootScoreUnknown)
+        line += " (stopped by the clock before any move was searched)";
+    else if (elapsedMs >= e.Deadline)
+        line += " (stopped by the clock)";
+    return line;
+}
+
+}  // namespace pentad

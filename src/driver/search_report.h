@@ -1,0 +1,29 @@
+#pragma once
+// What managers and people read about a search, in the words the managers look for: `key value`
+// pairs separated by blanks.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "board/engine.h"
+
+namespace pentad {
+
+struct SearchFigures {
+    int32_t                depth = 0;      // depth limit
+    std::optional<int32_t> score;          // none when no root move was searched to its end
+    uint64_t               positions = 0;  // positions analysed
+    int32_t                elapsedMs = 0;
+};
+
+// "depth 19 ev 35 nd 41233 sp 412330 tm 100": the depth limit, the score ("ev none" without
+// one), the positions analysed, positions per second and milliseconds.
+std::string FormatSearchFigures(const SearchFigures& figures);
+
+// One iteration as the pipe's MESSAGE line (without the word MESSAGE) and pentad-analyse print
+// it: the figures, then "pv" and the best line as x,y moves, and a note in brackets when the clock
+// stopped the iteration.
+std::string FormatIteration(const Engine& e, int32_t depth, int32_t elapsedMs);
+
+}  // namespace pentad
