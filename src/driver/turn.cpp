@@ -67,7 +67,8 @@ int PlayMove(Engine&             e,
 }  // namespace
 
 int32_t FileMarginMs(int32_t timeoutTurn) {
-    return std::clamp(timeoutTurn / 10, MIN_FILE_MARGIN_MS, FILE_MARGIN_MS);
+    const int32_t margin = std::clamp(timeoutTurn / 10, MIN_FILE_MARGIN_MS, FILE_MARGIN_MS);
+    return std::min(margin + UnseenProcessStartMs(), FILE_MARGIN_MS);
 }
 
 void SignalFailure(const TurnOptions& options) {

@@ -18,8 +18,8 @@ constexpr int EXIT_FAILURE_CODE = -1;
 // the search. Seconds-based limits (timeouts.dat alone) keep 500 ms. INFO.DAT's millisecond limits
 // keep a tenth, never less than MIN_FILE_MARGIN_MS: on Linux, process start to exit took the
 // deadline plus 8 to 33 ms on a quiet machine and up to 58 ms with five processes waiting for each
-// of the two cores, where 500 ms threw half of a one-second move away. Other systems may start
-// processes more slowly: adjust here.
+// of the two cores, where 500 ms threw half of a one-second move away. Systems whose process start
+// the clock cannot see in full add what they measured (UnseenProcessStartMs), up to the 500 ms.
 constexpr int32_t FILE_MARGIN_MS     = 500;
 constexpr int32_t MIN_FILE_MARGIN_MS = 75;
 int32_t           FileMarginMs(int32_t timeoutTurn);

@@ -26,6 +26,10 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 // creation of the process, which a manager starting it sees, rather than from the first code run.
 int32_t MillisecondsSinceProcessStart();
 
+// What a process start costs before the clock above can count it, as measured: the file program
+// keeps it free of a millisecond limit besides its own margin.
+int32_t UnseenProcessStartMs();
+
 // The audible part of the failure signal (400 Hz for 300 ms where the system has a tone).
 void PlayFailureTone();
 

@@ -24,6 +24,10 @@ int32_t MillisecondsSinceProcessStart() {
     return int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
+// Within the file program's own margin: a statically linked program reaches static initialisation
+// within a millisecond of exec.
+int32_t UnseenProcessStartMs() { return 0; }
+
 void PlayFailureTone() {
     std::fputc('\a', stderr);  // the terminal's bell stands in for the tone
     std::fflush(stderr);

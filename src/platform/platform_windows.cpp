@@ -44,6 +44,12 @@ int32_t MillisecondsSinceProcessStart() {
     return int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
+// Measured under Wine, the only Windows these builds are tested on: from the manager starting the
+// program to the creation time the process records, plus the exit, took 150 to 210 ms on a busy
+// machine (pentad.exe answered a 1000 ms limit after 1056 to 1112 ms without this). Windows
+// itself starts a process in a few milliseconds; this errs on the safe side.
+int32_t UnseenProcessStartMs() { return 200; }
+
 void PlayFailureTone() { Beep(400, 300); }
 
 void PauseMilliseconds(int32_t ms) { Sleep(DWORD(ms)); }
