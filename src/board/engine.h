@@ -104,6 +104,10 @@ struct Engine {
     uint32_t       OpeningBookSize;
 
     // --- Geometry ---
+    // The board is the BoardSize x BoardSize corner of the 20 x 20 numbering (MIN_BOARD_SIZE to
+    // BOARD_SIZE); set before the start-up tables are built. Outside it no span, window or line
+    // code reaches, and Board holds OFF_BOARD.
+    int32_t  BoardSize = BOARD_SIZE;
     int16_t  CellColumn[CELL_NB];
     int16_t  CellRow[CELL_NB];
     uint8_t  DirectionStep[DIRECTION_NB];

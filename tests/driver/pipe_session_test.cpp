@@ -108,9 +108,12 @@ TEST(PipeSession, BadInputIsRefusedAndChangesNothing) {
         {"PLAY 10,10"},
         {"BEGIN"},  // the board is not empty
         {"DONE"},
-        {"START 15"},
+        {"START 14"},  // the sizes played are 15 to 20
+        {"START 21"},
         {"START"},
         {"RECTSTART 20,15"},
+        {"RECTSTART 14,14"},
+        {"RECTSTART 21,21"},
         {"RECTSTART 20"},
         {"INFO timeout_turn abc"},
         {"INFO max_memory -5"},
