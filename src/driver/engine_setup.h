@@ -8,8 +8,8 @@
 namespace pentad {
 
 // Loads the pattern tables and the book, builds the start-up tables (this draws the Zobrist keys
-// from the generator, so seed first) for the engine's BoardSize, installs the parameters and clears BookHit, MoveList and
-// MoveNumber. Returns false when the built-in pattern tables are missing.
+// from the generator, so seed first) for the engine's BoardSize, installs the parameters and clears
+// BookHit, MoveList and MoveNumber. Returns false when the built-in pattern tables are missing.
 bool StartEngine(Engine& e);
 
 // Places every stone of BoardText ("X" Black, "O" White) on the board in increasing cell order

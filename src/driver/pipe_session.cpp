@@ -288,8 +288,8 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
             table->EntryCount, size_t(table->EntryCount) * sizeof(TTEntry));
 
     // A fresh engine, exactly as one turn of the file protocol starts.
-    engine    = std::make_unique<Engine>();
-    Engine& e = *engine;
+    engine      = std::make_unique<Engine>();
+    Engine& e   = *engine;
     e.BoardSize = boardSize;
     SetRandomSeed(e, options.seed ? *options.seed : uint32_t(std::time(nullptr)));
     const int count =
