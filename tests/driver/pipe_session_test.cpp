@@ -188,6 +188,14 @@ TEST(PipeSession, SmallerBoards) {
             EXPECT_LT(move / 20, size) << answer;
         }
     }
+    // A four on the last row, blocked at 9,14: the five in the corner is played.
+    Session win;
+    EXPECT_EQ(win.One("START 15"), "OK");
+    for (const char* line :
+        {"BOARD", "10,14,1", "11,14,1", "12,14,1", "13,14,1", "9,14,2", "0,0,2", "0,2,2", "2,0,2"})
+        win.Send(line);
+    EXPECT_EQ(win.One("DONE"), "14,14");
+
     Session s;
     EXPECT_EQ(s.One("START 15"), "OK");
     EXPECT_EQ(s.One("START 20"), "OK");
