@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,27 @@ TEST(PipeSession, SmallerBoards) {
     EXPECT_TRUE(IsMove(s.One("TURN 19,19"), move));
     EXPECT_EQ(s.One("START 14"), "ERROR Pentad plays square boards from 15x15 to 20x20");
     EXPECT_EQ(s.session.BoardSize(), 20);
+}
+
+// The first move is drawn from the 6 x 6 middle of the board: 4..9 on 15 x 15, 7..12 on 20 x 20.
+TEST(PipeSession, FirstMoveInTheMiddleOfEachSize) {
+    for (int size : {15, 16, 20}) {
+        const int     first = (size - 6) / 2;
+        std::set<int> columns, rows;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            PipeOptions options = QuickOptions();
+            options.seed        = seed;
+            Session s(options);
+            ASSERT_EQ(s.One("START " + std::to_string(size)), "OK");
+            int move = -1;
+            ASSERT_TRUE(IsMove(s.One("BEGIN"), move));
+            columns.insert(move % 20);
+            rows.insert(move / 20);
+        }
+        const std::set<int> region = {first, first + 1, first + 2, first + 3, first + 4, first + 5};
+        EXPECT_EQ(columns, region) << "size " << size;
+        EXPECT_EQ(rows, region) << "size " << size;
+    }
 }
 
 TEST(PipeSession, BoardInAnyOrderGivesTheSameMove) {
