@@ -288,10 +288,10 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
             table->EntryCount, size_t(table->EntryCount) * sizeof(TTEntry));
 
     // A fresh engine, exactly as one turn of the file protocol starts.
-    engine      = std::make_unique<Engine>();
-    Engine& e   = *engine;
-    e.BoardSize = boardSize;
+    engine    = std::make_unique<Engine>();
+    Engine& e = *engine;
     SetRandomSeed(e, options.seed ? *options.seed : uint32_t(std::time(nullptr)));
+    e.BoardSize = boardSize;
     const int count =
         int(std::count_if(position, position + CELL_NB, [](uint8_t s) { return s != NO_STONE; }));
     const bool ownBlack = count % 2 == 0;  // the first player's stones are Black
