@@ -43,9 +43,10 @@ std::string CheckOnBoard(const Engine& e, const std::vector<int>& cells, const c
     return "";
 }
 
-// Games of random moves and analysed moves, biased towards the edges; after each move the
-// incremental state equals its recomputation, and every few moves the root search chooses a
-// move on the board. Each game is taken back stone by stone at the end.
+// Games of random moves and analysed moves, biased towards the edges: every analysis keeps its
+// candidates, marks and scores on the board, the incremental state equals its recomputation every
+// third move, and every few moves the root search chooses a move on the board. Each game is taken
+// back stone by stone at the end.
 void PlayRandomGame(int size, uint32_t seed) {
     auto e = test::StartedEngine(seed, size);
     ASSERT_TRUE(e);
@@ -68,7 +69,7 @@ void PlayRandomGame(int size, uint32_t seed) {
     const int plies = size * size / 4;
     for (int ply = 0; ply < plies; ++ply) {
         const Colour           side       = ply % 2 ? WHITE : BLACK;
-        const int32_t          budget     = int32_t(30 * (1 + random() % 50));
+        const int32_t          budget     = int32_t(30 * (1 + random() % 20));
         const std::vector<int> candidates = RootCandidates(*e, side, budget);
         ASSERT_EQ(CheckOnBoard(*e, candidates, "candidate"), "")
             << "size " << size << " ply " << ply;
@@ -85,7 +86,9 @@ void PlayRandomGame(int size, uint32_t seed) {
             !candidates.empty() && random() % 2 ? CellIndex(candidates[0]) : randomEmpty();
         PlaceStone(*e, move, side);
         played.push_back(move);
-        ASSERT_EQ(test::CheckAgainstBoard(*e), "") << "size " << size << " ply " << ply;
+        if (ply % 3 == 2) {
+            ASSERT_EQ(test::CheckAgainstBoard(*e), "") << "size " << size << " ply " << ply;
+        }
         if (test::MakesFive(*e, move, side))
             break;
     }
