@@ -107,6 +107,7 @@ void CheckAnswers(const std::vector<std::string>& answers,
         FUZZ_CHECK(IsCoordinate(answers[0]), "a move request answered without a move");
         int x = 0, y = 0;
         std::sscanf(answers[0].c_str(), "%d,%d", &x, &y);
+        FUZZ_CHECK(x < model.size && y < model.size, "the engine's move is off the board");
         FUZZ_CHECK(expected.position[CellOf(x, y)] == NO_STONE, "the engine's move is on a stone");
         model.PlayEngine(expected, CellOf(x, y));
         return;

@@ -72,9 +72,13 @@ std::optional<std::vector<int64_t>> Numbers(std::string_view text, size_t count)
     return values;
 }
 
-std::optional<int> Cell(std::string_view text) {
+bool SizePlayed(std::optional<int64_t> size) {
+    return size && *size >= MIN_BOARD_SIZE && *size <= BOARD_SIZE;
+}
+
+std::optional<int> Cell(std::string_view text, int size) {
     const auto xy = Numbers(text, 2);
-    if (!xy || (*xy)[0] < 0 || (*xy)[0] >= BOARD_SIZE || (*xy)[1] < 0 || (*xy)[1] >= BOARD_SIZE)
+    if (!xy || (*xy)[0] < 0 || (*xy)[0] >= size || (*xy)[1] < 0 || (*xy)[1] >= size)
         return std::nullopt;
     return int((*xy)[1] * BOARD_SIZE + (*xy)[0]);
 }
@@ -119,28 +123,28 @@ Expectation PipeModel::Step(const CommandLine& line, const ManagerSettings& sett
 
 Expectation PipeModel::Command(
     std::string_view word, std::string_view rest, const ManagerSettings& s) {
-    const auto clear = [this] {
+    const auto clear = [this](int64_t newSize) {
         std::fill(std::begin(stones), std::end(stones), 0);
+        size = int(newSize);
         return Line("OK");
     };
     if (Is(word, "START")) {
-        const auto size = Number(rest);
-        return size == BOARD_SIZE ? clear() : Line("ERROR ");
+        const auto n = Number(rest);
+        return SizePlayed(n) ? clear(*n) : Line("ERROR ");
     }
     if (Is(word, "RECTSTART")) {
-        const auto size = Numbers(rest, 2);
-        return size && (*size)[0] == BOARD_SIZE && (*size)[1] == BOARD_SIZE ? clear()
-                                                                            : Line("ERROR ");
+        const auto n = Numbers(rest, 2);
+        return n && (*n)[0] == (*n)[1] && SizePlayed((*n)[0]) ? clear((*n)[0]) : Line("ERROR ");
     }
     if (Is(word, "RESTART"))
-        return clear();
+        return clear(size);
     if (Is(word, "BEGIN"))
         return std::all_of(
                    std::begin(stones), std::end(stones), [](uint8_t stone) { return stone == 0; })
                  ? MoveIn(stones, s)
                  : Line("ERROR ");
     if (Is(word, "TURN")) {
-        const auto cell = Cell(rest);
+        const auto cell = Cell(rest, size);
         if (!cell || stones[*cell] != 0)
             return Line("ERROR ");
         uint8_t position[CELL_NB];
@@ -161,14 +165,14 @@ Expectation PipeModel::Command(
     if (Is(word, "ABOUT"))
         return Line("name=\"Pentad\"");
     if (Is(word, "TAKEBACK")) {
-        const auto cell = Cell(rest);
+        const auto cell = Cell(rest, size);
         if (!cell || stones[*cell] == 0)
             return Line("ERROR ");
         stones[*cell] = 0;
         return Line("OK");
     }
     if (Is(word, "PLAY")) {
-        const auto cell = Cell(rest);
+        const auto cell = Cell(rest, size);
         if (!cell || stones[*cell] != 0)
             return Line("ERROR ");
         stones[*cell] = 1;
@@ -179,8 +183,8 @@ Expectation PipeModel::Command(
 
 void PipeModel::BoardLine(std::string_view text, bool cut) {
     const auto fields = Numbers(text, 3);
-    if (cut || !fields || (*fields)[0] < 0 || (*fields)[0] >= BOARD_SIZE || (*fields)[1] < 0
-        || (*fields)[1] >= BOARD_SIZE || ((*fields)[2] != 1 && (*fields)[2] != 2)) {
+    if (cut || !fields || (*fields)[0] < 0 || (*fields)[0] >= size || (*fields)[1] < 0
+        || (*fields)[1] >= size || ((*fields)[2] != 1 && (*fields)[2] != 2)) {
         boardFault = true;
         return;
     }
@@ -196,9 +200,12 @@ Expectation PipeModel::MoveIn(const uint8_t* position, const ManagerSettings& se
     Expectation expected;
     expected.kind = Expectation::Kind::ENGINE_MOVE;
     std::copy(position, position + CELL_NB, expected.position);
+    bool emptyCell = false;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            emptyCell = emptyCell || position[y * BOARD_SIZE + x] == 0;
     expected.moveAllowed =
-        std::find(position, position + CELL_NB, 0) != position + CELL_NB
-        && settings.rule.value_or(0) == 0
+        emptyCell && settings.rule.value_or(0) == 0
         && TableIndexBitsFor(settings.maxMemory) >= TranspositionTable::MIN_INDEX_BITS;
     return expected;
 }

@@ -34,7 +34,8 @@ public:
     // The engine answered `cell` to the request of `expected`.
     void PlayEngine(const Expectation& expected, int cell);
 
-    uint8_t stones[CELL_NB] = {};  // 0 empty, 1 the engine's, 2 the opponent's
+    uint8_t stones[CELL_NB] = {};          // 0 empty, 1 the engine's, 2 the opponent's
+    int     size            = BOARD_SIZE;  // of the square board, from the last START or RECTSTART
 
 private:
     Expectation Command(std::string_view word, std::string_view rest, const ManagerSettings& s);

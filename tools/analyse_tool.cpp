@@ -1,12 +1,14 @@
 // pentad-analyse: loads a position from exchange files and shows the root analysis readably.
 //
-//   pentad-analyse DIR [--budget N] [--seed N] [--search [--ms N]] [--svg FILE]
+//   pentad-analyse DIR [--size N] [--budget N] [--seed N] [--search [--ms N]] [--svg FILE]
 //
 // DIR holds plocha.dat and tah.dat as the tournament manager writes them; they are read and the
 // colours normalised exactly as a turn of the engine does. --search runs the whole move choice
 // instead (opening rules, iterative deepening) and prints every iteration; its deadline is the
 // engine's own from timeouts.dat, or N milliseconds after the search starts with --ms N. --svg
-// also draws what was printed into one SVG picture.
+// also draws what was printed into one SVG picture. --size N studies the position on the N x N
+// board (15 to 20, the top-left corner of the file's 20 x 20), as pbrain-pentad plays it after
+// START N.
 
 #include <algorithm>
 #include <cstdint>
@@ -35,6 +37,7 @@ namespace {
 
 struct ToolOptions {
     const char* directory = nullptr;
+    int32_t     size      = BOARD_SIZE;
     int32_t     budget    = 1000;
     uint32_t    seed      = 0;
     bool        seedGiven = false;
@@ -85,7 +88,8 @@ constexpr const char* LIST_NAMES[THREAT_LIST_NB] = {
 };
 
 int Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s DIR [--budget N] [--seed N] [--search [--ms N]] [--svg FILE]\n",
+    std::fprintf(stderr,
+        "usage: %s DIR [--size N] [--budget N] [--seed N] [--search [--ms N]] [--svg FILE]\n",
         program);
     return 2;
 }
@@ -100,7 +104,11 @@ bool ParseArguments(int argc, char** argv, ToolOptions& options) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         long long   value;
-        if (std::strcmp(arg, "--budget") == 0 && i + 1 < argc) {
+        if (std::strcmp(arg, "--size") == 0 && i + 1 < argc) {
+            if (!ParseInt(argv[++i], MIN_BOARD_SIZE, BOARD_SIZE, value))
+                return false;
+            options.size = int32_t(value);
+        } else if (std::strcmp(arg, "--budget") == 0 && i + 1 < argc) {
             if (!ParseInt(argv[++i], 0, std::numeric_limits<int32_t>::max(), value))
                 return false;
             options.budget = int32_t(value);
@@ -138,6 +146,14 @@ bool LoadPosition(Engine& e, const ToolOptions& options) {
         std::printf("error: Wrong file  %s !\n", input.failedFile);
         return false;
     }
+    for (int cell = 0; cell < CELL_NB; ++cell)
+        if ((e.BoardText[cell] == 'X' || e.BoardText[cell] == 'O')
+            && (XOf(cell) >= options.size || YOf(cell) >= options.size)) {
+            std::printf("error: the stone on %d,%d lies outside the %dx%d board\n", XOf(cell),
+                YOf(cell), options.size, options.size);
+            return false;
+        }
+    e.BoardSize = options.size;
     if (!StartEngine(e)) {
         std::printf("error: the built-in pattern tables are missing\n");
         return false;
@@ -170,12 +186,12 @@ void PrintCell(std::FILE* out, int cell) { std::fprintf(out, "%d,%d", XOf(cell),
 
 void PrintBoard(std::FILE* out, const Engine& e) {
     std::fprintf(out, "    ");
-    for (int x = 0; x < BOARD_SIZE; ++x)
+    for (int x = 0; x < e.BoardSize; ++x)
         std::fprintf(out, "%2d", x);
     std::fprintf(out, "\n");
-    for (int y = 0; y < BOARD_SIZE; ++y) {
+    for (int y = 0; y < e.BoardSize; ++y) {
         std::fprintf(out, "%3d ", y);
-        for (int x = 0; x < BOARD_SIZE; ++x) {
+        for (int x = 0; x < e.BoardSize; ++x) {
             const int32_t stone = e.Board[CellOf(x, y)];
             std::fprintf(out, " %c", stone == BLACK ? 'X' : stone == WHITE ? 'O' : '.');
         }

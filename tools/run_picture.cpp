@@ -42,6 +42,7 @@ bool IsCell(int cell) { return cell >= 0 && cell < CELL_NB; }
 }  // namespace
 
 void AddPosition(RunPicture& picture, const Engine& e) {
+    picture.boardSize = e.BoardSize;
     std::copy(std::begin(e.Board), std::end(e.Board), picture.stones);
     picture.side       = e.MoveNumber % 2 == 1 ? BLACK : WHITE;
     picture.moveNumber = e.MoveNumber;

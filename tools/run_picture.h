@@ -32,6 +32,7 @@ enum class ThreatKind : uint8_t {
 };
 
 struct RunPicture {
+    int32_t boardSize       = BOARD_SIZE;  // the board is its top-left corner of the numbering
     int32_t stones[CELL_NB] = {};
     Colour  side            = BLACK;  // to move
     int32_t moveNumber      = 0;
@@ -52,7 +53,7 @@ struct RunPicture {
     std::vector<PictureIteration> iterations;
 };
 
-// The stones and the side to move.
+// The board size, the stones and the side to move.
 void AddPosition(RunPicture& picture, const Engine& e);
 
 // `count` candidate cells, ranked by row 0 of MoveScore when `scored`, else in the given order.

@@ -68,17 +68,19 @@ void Title(SvgText& out, const RunPicture& p) {
         BOARD_LEFT, deadline, chosen);
 }
 
-void Board(SvgText& out) {
+// A smaller board takes its part of the 20 x 20 area, from the top left; the panel stays put.
+void Board(SvgText& out, const RunPicture& p) {
+    const int size = p.boardSize, px = CELL * size;
     out("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#f1e4c3\" stroke=\"#7a6440\" "
         "stroke-width=\"1.5\"/>\n<g stroke=\"#b9a57d\" stroke-width=\"0.8\">",
-        BOARD_LEFT, BOARD_TOP, BOARD_PX, BOARD_PX);
-    for (int i = 1; i < BOARD_SIZE; ++i)
+        BOARD_LEFT, BOARD_TOP, px, px);
+    for (int i = 1; i < size; ++i)
         out("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\"/><line x1=\"%d\" y1=\"%d\" x2=\"%d\" "
             "y2=\"%d\"/>",
-            BOARD_LEFT + i * CELL, BOARD_TOP, BOARD_LEFT + i * CELL, BOARD_TOP + BOARD_PX,
-            BOARD_LEFT, BOARD_TOP + i * CELL, BOARD_LEFT + BOARD_PX, BOARD_TOP + i * CELL);
+            BOARD_LEFT + i * CELL, BOARD_TOP, BOARD_LEFT + i * CELL, BOARD_TOP + px, BOARD_LEFT,
+            BOARD_TOP + i * CELL, BOARD_LEFT + px, BOARD_TOP + i * CELL);
     out("</g>\n<g font-size=\"12\" fill=\"#555\" text-anchor=\"middle\">");
-    for (int i = 0; i < BOARD_SIZE; ++i)
+    for (int i = 0; i < size; ++i)
         out("<text x=\"%d\" y=\"%d\">%d</text><text x=\"%d\" y=\"%d\">%d</text>",
             BOARD_LEFT + i * CELL + CELL / 2, BOARD_TOP - 8, i, BOARD_LEFT - 15,
             BOARD_TOP + i * CELL + CELL / 2 + 4, i);
@@ -207,7 +209,7 @@ std::string SvgPicture(const RunPicture& p) {
     SvgText                 out;
     Header(out);
     Title(out, p);
-    Board(out);
+    Board(out, p);
     Candidates(out, p, line);
     Stones(out, p);
     Line(out, p, line);

@@ -53,6 +53,16 @@ uint16_t EdgeCode(int backwardSpan, int forwardSpan) {
 void ResetBoard(Engine& e) {
     BuildClassScores(e);
     for (int c = 0; c < CELL_NB; ++c) {
+        e.BlackProfileValid[c] = 0;
+        e.WhiteProfileValid[c] = 0;
+        if (!IsOnBoard(e, c)) {
+            // Scores of 0, like an occupied cell's, keep it out of every scan, pick and sample.
+            e.Board[c] = OFF_BOARD;
+            for (int d = 0; d < DIRECTION_NB; ++d)
+                e.LineCodeBlack[c][d] = e.LineCodeWhite[c][d] = 0;
+            e.CellScoreBlack[c] = e.CellScoreWhite[c] = 0;
+            continue;
+        }
         e.Board[c] = EMPTY;
         for (int d = 0; d < DIRECTION_NB; ++d) {
             const uint16_t code   = EdgeCode(e.BackwardSpan[c][d], e.ForwardSpan[c][d]);
@@ -60,8 +70,6 @@ void ResetBoard(Engine& e) {
             e.LineCodeWhite[c][d] = code;
         }
         ScoreCell(e, c);
-        e.BlackProfileValid[c] = 0;
-        e.WhiteProfileValid[c] = 0;
     }
 }
 

@@ -103,7 +103,7 @@ struct Engine {
     const uint8_t* OpeningBook;  // the book bytes, or null when no book is loaded
     uint32_t       OpeningBookSize;
 
-    // --- Geometry ---
+    // --- Geometry --- (BoardSize is at the end)
     int16_t  CellColumn[CELL_NB];
     int16_t  CellRow[CELL_NB];
     uint8_t  DirectionStep[DIRECTION_NB];
@@ -196,6 +196,13 @@ struct Engine {
     // RootScore is no result of its own.
     uint8_t  RootScoreUnknown;
     uint64_t NodesAnalysed;  // positions analysed by the search, for tools and the bench
+
+    // --- Geometry, set-up only ---
+    // The board is the BoardSize x BoardSize corner of the 20 x 20 numbering (MIN_BOARD_SIZE to
+    // BOARD_SIZE); set before the start-up tables are built. Outside it no span, window or line
+    // code reaches, and Board holds OFF_BOARD. Last, so that the arrays the search reads keep
+    // their places whatever is added here.
+    int32_t BoardSize = BOARD_SIZE;
 };
 
 // Colour twins: the array of colour C (or of its opponent) for code written once on the colour.

@@ -9,12 +9,12 @@ namespace {
 constexpr int DX[DIRECTION_NB] = {1, 1, 0, -1};
 constexpr int DY[DIRECTION_NB] = {0, 1, 1, 1};
 
-bool OnBoard(int x, int y) { return x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE; }
+bool OnBoard(int x, int y, int size) { return x >= 0 && x < size && y >= 0 && y < size; }
 
 // Start four steps out and walk back towards the cell until the point is on the board.
-uint16_t Span(int x, int y, int dx, int dy) {
+uint16_t Span(int x, int y, int dx, int dy, int size) {
     int k = 4;
-    while (k > 0 && !OnBoard(x + k * dx, y + k * dy))
+    while (k > 0 && !OnBoard(x + k * dx, y + k * dy, size))
         --k;
     return uint16_t(k);
 }
@@ -34,10 +34,13 @@ void BuildCoordinates(Engine& e) {
 }
 
 void BuildSpans(Engine& e) {
+    // A cell off the board has no span: no line walk and no window starts there.
+    const int size = e.BoardSize;
     for (int c = 0; c < CELL_NB; ++c)
         for (int d = 0; d < DIRECTION_NB; ++d) {
-            e.ForwardSpan[c][d]  = Span(XOf(c), YOf(c), DX[d], DY[d]);
-            e.BackwardSpan[c][d] = Span(XOf(c), YOf(c), -DX[d], -DY[d]);
+            const bool on        = IsOnBoard(e, c);
+            e.ForwardSpan[c][d]  = on ? Span(XOf(c), YOf(c), DX[d], DY[d], size) : 0;
+            e.BackwardSpan[c][d] = on ? Span(XOf(c), YOf(c), -DX[d], -DY[d], size) : 0;
         }
 }
 

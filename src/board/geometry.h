@@ -10,7 +10,13 @@ constexpr int DigitOffset[8] = {4, 3, 2, 1, -1, -2, -3, -4};
 
 constexpr int DigitWeight[8] = {1, 3, 9, 27, 81, 243, 729, 2187};
 
-// CellRow, CellColumn, DirectionStep, ForwardSpan and BackwardSpan.
+// Whether the cell lies on the BoardSize x BoardSize board. For set-up code: the search never
+// asks, as nothing it walks reaches a cell off the board.
+inline bool IsOnBoard(const Engine& e, int cell) {
+    return cell >= 0 && cell < CELL_NB && XOf(cell) < e.BoardSize && YOf(cell) < e.BoardSize;
+}
+
+// CellRow, CellColumn, DirectionStep, ForwardSpan and BackwardSpan (these two for BoardSize).
 void BuildCoordinates(Engine& e);
 void BuildSpans(Engine& e);
 

@@ -17,13 +17,18 @@ enum Colour : int32_t {
     COLOUR_NB = 3
 };
 
+// The Board code of a cell outside a board smaller than 20 x 20: it never holds a stone, and
+// everything that looks for empty cells passes it by, as it passes a stone.
+constexpr int32_t OFF_BOARD = 3;
+
 constexpr Colour Opponent(Colour c) { return Colour(3 - c); }
 
-constexpr int BOARD_SIZE   = 20;
-constexpr int CELL_NB      = 400;
-constexpr int DIRECTION_NB = 4;
-constexpr int CODE_NB      = 6561;  // 3^8 line codes
-constexpr int WINDOW_NB    = 1152;  // 320 horizontal + 320 vertical + 2 * 256 diagonal
+constexpr int BOARD_SIZE     = 20;  // the width of the cell numbering and of the largest board
+constexpr int MIN_BOARD_SIZE = 15;  // smaller boards use the n x n corner of the numbering
+constexpr int CELL_NB        = 400;
+constexpr int DIRECTION_NB   = 4;
+constexpr int CODE_NB        = 6561;  // 3^8 line codes
+constexpr int WINDOW_NB      = 1152;  // 320 horizontal + 320 vertical + 2 * 256 diagonal
 
 // Per-cell arrays with a sentinel have one more entry.
 constexpr int CELL_SENTINEL = 400;

@@ -19,7 +19,7 @@ bool BuildBookPosition(Engine& e, int n, int t) {
     for (auto& point : e.BookGrid)
         point = EMPTY;
     for (int k = 1; k <= n; ++k) {
-        const int16_t image = TransformCell(e.MoveList[k], t);
+        const int16_t image = TransformCell(e.MoveList[k], t, e.BoardSize);
         if (image < 0)
             return false;
         e.BookGrid[image] = k % 2 ? BLACK : WHITE;
@@ -40,7 +40,9 @@ int MatchRecord(const Engine& e, const uint8_t* rec, int n) {
     const int x0 = XOf(e.BookMoveList[1]), y0 = YOf(e.BookMoveList[1]);
     const int ox = x0 - FrameColumn(rec[1]) + 1;  // board column of frame column 1
     const int oy = y0 - FrameRow(rec[1]) + 1;
-    if (ox < 0 || oy < 0 || ox > BOARD_SIZE - FRAME_SIZE || oy > BOARD_SIZE - FRAME_SIZE)
+    // On 15 x 15 the frame fits in one place only, the whole board.
+    const int last = e.BoardSize - FRAME_SIZE;
+    if (ox < 0 || oy < 0 || ox > last || oy > last)
         return -1;  // the frame would overhang the board
     for (int k = 2; k <= n; ++k) {
         const int fx = XOf(e.BookMoveList[k]) - ox + 1;
@@ -58,12 +60,14 @@ int MatchRecord(const Engine& e, const uint8_t* rec, int n) {
 
 }  // namespace
 
-int16_t TransformCell(int16_t cell, int t) {
+int16_t TransformCell(int16_t cell, int t, int boardSize) {
     if (cell < 0 || cell >= CELL_NB || t < -7 || t > 7)
+        return -1;
+    const int x = XOf(cell), y = YOf(cell), last = boardSize - 1;
+    if (x > last || y > last)
         return -1;
     if (t < 0)
         t = t >= -3 ? 4 + t : -t;  // the turns -1..-3 undo 3..1; the reflections undo themselves
-    const int x = XOf(cell), y = YOf(cell), last = BOARD_SIZE - 1;
     // clang-format off
     switch (t) {
     case 0:  return CellOf(x,        y);
@@ -116,7 +120,7 @@ int32_t BookLookup(Engine& e) {
         for (size_t rec = first; rec + n + 2 <= size && book[rec] == n + 1; rec += n + 2) {
             const int reply = MatchRecord(e, book + rec, n);
             if (reply >= 0)
-                return TransformCell(int16_t(reply), -t);
+                return TransformCell(int16_t(reply), -t, e.BoardSize);
         }
     }
     return -1;

@@ -26,7 +26,8 @@ void PlaceBoardText(Engine& e) {
     int blacks = 0, whites = 0;
     for (int cell = 0; cell < CELL_NB; ++cell) {
         const char ch = e.BoardText[cell];
-        if (ch != 'X' && ch != 'O')
+        // A stone outside a smaller board is not part of the position.
+        if ((ch != 'X' && ch != 'O') || e.Board[cell] == OFF_BOARD)
             continue;
         const bool black = ch == 'X';
         PlaceStone(e, CellIndex(cell), black ? BLACK : WHITE);

@@ -51,8 +51,9 @@ MoveChoice ChooseMoveWithBook(
     PlaceBoardText(e);
 
     if (e.MoveNumber == 1) {
-        const int column = NextRandom(e) % 6 + 7;  // the first draw gives the column
-        const int row    = NextRandom(e) % 6 + 7;
+        const int first  = FirstMoveRegionStart(e.BoardSize);
+        const int column = NextRandom(e) % FIRST_MOVE_REGION + first;  // the first draw: column
+        const int row    = NextRandom(e) % FIRST_MOVE_REGION + first;
         choice.move      = CellOf(column, row);
         return choice;
     }

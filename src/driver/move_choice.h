@@ -31,6 +31,13 @@ struct SearchSummary {
     bool                   bookHit   = false;
 };
 
+// The first move of a game lies in a square of FIRST_MOVE_REGION x FIRST_MOVE_REGION cells in the
+// middle of the board: rows and columns 7..12 on 20 x 20, and on an odd size the one cell nearer
+// the top left (4..9 on 15 x 15).
+constexpr int FIRST_MOVE_REGION = 6;
+
+constexpr int FirstMoveRegionStart(int boardSize) { return (boardSize - FIRST_MOVE_REGION) / 2; }
+
 struct MoveChoice {
     ChoiceStatus  status = ChoiceStatus::OK;
     int           move   = -1;

@@ -18,7 +18,8 @@ void SetSecondMoveBonuses(Engine& e) {
     const int s = e.MoveList[1];
     if (s < 0 || s >= CELL_NB)
         return;
-    const int x = XOf(s), y = YOf(s);
+    // The rules stay 7 cells clear of each edge; `far` is 13 on 20 x 20.
+    const int x = XOf(s), y = YOf(s), far = e.BoardSize - 7;
     auto      bonus = [&](int offset, int modulus, int base) {
         e.OpeningBias[s + offset] = int16_t(NextRandom(e) % modulus + base);
     };
@@ -27,14 +28,14 @@ void SetSecondMoveBonuses(Engine& e) {
         bonus(-20, 200, 150);  // up
         bonus(-1, 200, 550);   // left: deliberately 550 to 749, the favoured answer
     }
-    if (x < 13 && y < 13) {
+    if (x < far && y < far) {
         bonus(21, 350, 150);  // down-right
         bonus(20, 200, 150);  // down
         bonus(1, 200, 150);   // right
     }
-    if (x < 13 && y >= 7)
+    if (x < far && y >= 7)
         bonus(-19, 350, 150);  // up-right
-    if (x >= 7 && y < 13)
+    if (x >= 7 && y < far)
         bonus(19, 350, 150);  // down-left
 }
 

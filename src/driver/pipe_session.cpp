@@ -37,7 +37,9 @@ bool ParseFields(std::string_view text, int64_t* fields, int count) {
     return true;
 }
 
-bool OnBoard(int64_t x, int64_t y) { return x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE; }
+constexpr const char* SIZES_PLAYED = "Pentad plays square boards from 15x15 to 20x20";
+
+bool SizePlayed(int64_t size) { return size >= MIN_BOARD_SIZE && size <= BOARD_SIZE; }
 
 bool HasStones(const uint8_t* stones) {
     return std::any_of(stones, stones + CELL_NB, [](uint8_t s) { return s != NO_STONE; });
@@ -68,8 +70,13 @@ void PipeSession::Reset() {
     inBoard = false;
 }
 
-void PipeSession::StartGame() {
+bool PipeSession::OnBoard(int64_t x, int64_t y) const {
+    return x >= 0 && x < boardSize && y >= 0 && y < boardSize;
+}
+
+void PipeSession::StartGame(int size) {
     Reset();
+    boardSize = size;
     std::string reason;
     PrepareTable(reason);  // a failure is reported at the next move request
     Answer("OK");
@@ -107,20 +114,20 @@ bool PipeSession::HandleLine(const CommandLine& line) {
         const std::optional<int64_t> size = ParseSigned(rest);
         if (!size)
             Answer("ERROR START expects the board size");
-        else if (*size != BOARD_SIZE)
-            Answer("ERROR Pentad plays on a 20x20 board only");
+        else if (!SizePlayed(*size))
+            Answer("ERROR %s", SIZES_PLAYED);
         else
-            StartGame();
+            StartGame(int(*size));
     } else if (SameWord(word, "RECTSTART")) {
         int64_t size[2];
         if (!ParseFields(rest, size, 2))
             Answer("ERROR RECTSTART expects width,height");
-        else if (size[0] != BOARD_SIZE || size[1] != BOARD_SIZE)
-            Answer("ERROR Pentad plays on a 20x20 board only");
+        else if (size[0] != size[1] || !SizePlayed(size[0]))
+            Answer("ERROR %s", SIZES_PLAYED);
         else
-            StartGame();
+            StartGame(int(size[0]));
     } else if (SameWord(word, "RESTART")) {
-        StartGame();
+        StartGame(boardSize);
     } else if (SameWord(word, "BEGIN")) {
         if (HasStones(stones))
             Answer("ERROR BEGIN opens a game on an empty board; send RESTART or BOARD");
@@ -170,7 +177,7 @@ std::optional<int> PipeSession::CellArgument(
         return std::nullopt;
     }
     if (!OnBoard(xy[0], xy[1])) {
-        Answer("ERROR %s: x and y must lie in 0..19", command);
+        Answer("ERROR %s: x and y must lie in 0..%d", command, boardSize - 1);
         return std::nullopt;
     }
     const int cell = CellOf(int(xy[0]), int(xy[1]));
@@ -203,7 +210,7 @@ void PipeSession::HandleBoardLine(std::string_view text, bool cut) {
     else if (!ParseFields(text, fields, 3))
         boardError = "expected x,y,field or DONE";
     else if (!OnBoard(fields[0], fields[1]))
-        boardError = "x and y must lie in 0..19";
+        boardError = "x and y must lie in 0.." + std::to_string(boardSize - 1);
     else if (fields[2] == 3)
         boardError = "field 3 belongs to continuous games, which Pentad does not play";
     else if (fields[2] != OWN_STONE && fields[2] != OPPONENT_STONE)
@@ -280,6 +287,7 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     }
     Engine& e = *engine;
     SetRandomSeed(e, options.seed ? *options.seed : uint32_t(std::time(nullptr)));
+    e.BoardSize = boardSize;
     const int count =
         int(std::count_if(position, position + CELL_NB, [](uint8_t s) { return s != NO_STONE; }));
     const bool ownBlack = count % 2 == 0;  // the first player's stones are Black

@@ -48,6 +48,9 @@ public:
     // Handles one command line; false once the session is over (END).
     bool HandleLine(const CommandLine& line);
 
+    // The board's width and height, 15 to 20, as the last START or RECTSTART set it.
+    int BoardSize() const { return boardSize; }
+
     // The position as the manager sees it, a PipeStone per cell.
     const uint8_t* Stones() const { return stones; }
 
@@ -67,11 +70,13 @@ private:
     // the session's position becomes `position` with the move only when the choice succeeds.
     void PlayEngineMove(const uint8_t* position);
     bool PrepareTable(std::string& reason);
-    void StartGame();  // START, RECTSTART, RESTART
+    void StartGame(int size);  // START, RECTSTART, RESTART
+    bool OnBoard(int64_t x, int64_t y) const;
     void Reset();
 
     PipeOptions     options;
     std::FILE*      out;
+    int             boardSize = BOARD_SIZE;  // the board is the corner of the 20 x 20 numbering
     uint8_t         stones[CELL_NB];
     ManagerSettings settings;
     bool            inBoard = false;

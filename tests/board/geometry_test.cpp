@@ -8,8 +8,9 @@
 namespace pentad {
 namespace {
 
-std::unique_ptr<Engine> GeometryEngine() {
-    auto e = std::make_unique<Engine>();
+std::unique_ptr<Engine> GeometryEngine(int boardSize = BOARD_SIZE) {
+    auto e       = std::make_unique<Engine>();
+    e->BoardSize = boardSize;
     BuildCoordinates(*e);
     BuildSpans(*e);
     BuildCellRelation(*e);
@@ -109,6 +110,66 @@ TEST(Geometry, Windows) {
             EXPECT_LT(e->CellWindows[c][k - 1], e->CellWindows[c][k]);
     }
     EXPECT_EQ(total, 1152 * 5);
+}
+
+// Every size against a slow recomputation from the coordinates: spans that stop at the edge of the
+// n x n board, none from a cell beyond it, and the windows numbered by first cell and direction,
+// n - 4 on each row and column and none touching a cell off the board.
+TEST(Geometry, EverySizeAgainstCoordinates) {
+    constexpr int DX[4] = {1, 1, 0, -1}, DY[4] = {0, 1, 1, 1};
+    for (int n = MIN_BOARD_SIZE; n <= BOARD_SIZE; ++n) {
+        auto       e  = GeometryEngine(n);
+        const auto on = [n](int x, int y) { return x >= 0 && x < n && y >= 0 && y < n; };
+        int        w  = 0;
+        int        windowsOf[CELL_NB]     = {};
+        int        rowWindows[BOARD_SIZE] = {}, columnWindows[BOARD_SIZE] = {};
+        for (int c = 0; c < CELL_NB; ++c) {
+            const int x = c % 20, y = c / 20;
+            for (int d = 0; d < 4; ++d) {
+                int forward = 0, backward = 0;
+                while (on(x, y) && forward < 4
+                       && on(x + (forward + 1) * DX[d], y + (forward + 1) * DY[d]))
+                    ++forward;
+                while (on(x, y) && backward < 4
+                       && on(x - (backward + 1) * DX[d], y - (backward + 1) * DY[d]))
+                    ++backward;
+                ASSERT_EQ(e->ForwardSpan[c][d], forward) << "n " << n << " cell " << c << " d" << d;
+                ASSERT_EQ(e->BackwardSpan[c][d], backward)
+                    << "n " << n << " cell " << c << " d" << d;
+                if (forward < 4)
+                    continue;
+                ASSERT_LT(w, e->WindowCount) << "n " << n;
+                for (int k = 0; k < 5; ++k) {
+                    const int cell = (y + k * DY[d]) * 20 + x + k * DX[d];
+                    ASSERT_EQ(e->WindowCells[w][k], cell) << "n " << n << " window " << w;
+                    ASSERT_LT(windowsOf[cell], e->CellWindowCount[cell]);
+                    ASSERT_EQ(e->CellWindows[cell][windowsOf[cell]++], w) << "n " << n;
+                }
+                rowWindows[y] += d == 0;
+                columnWindows[x] += d == 2;
+                ++w;
+            }
+        }
+        EXPECT_EQ(e->WindowCount, w) << "n " << n;
+        EXPECT_EQ(w, 2 * n * (n - 4) + 2 * (n - 4) * (n - 4)) << "n " << n;
+        for (int c = 0; c < CELL_NB; ++c)
+            ASSERT_EQ(e->CellWindowCount[c], windowsOf[c]) << "n " << n << " cell " << c;
+        for (int i = 0; i < BOARD_SIZE; ++i) {
+            EXPECT_EQ(rowWindows[i], i < n ? n - 4 : 0) << "n " << n << " row " << i;
+            EXPECT_EQ(columnWindows[i], i < n ? n - 4 : 0) << "n " << n << " column " << i;
+        }
+    }
+}
+
+TEST(Geometry, OnlyTheCornerIsOnTheBoard) {
+    auto e = GeometryEngine(15);
+    EXPECT_TRUE(IsOnBoard(*e, CellOf(14, 14)));
+    EXPECT_TRUE(IsOnBoard(*e, 0));
+    EXPECT_FALSE(IsOnBoard(*e, CellOf(15, 0)));
+    EXPECT_FALSE(IsOnBoard(*e, CellOf(0, 15)));
+    EXPECT_FALSE(IsOnBoard(*e, -1));
+    EXPECT_FALSE(IsOnBoard(*e, CELL_NB));
+    EXPECT_TRUE(IsOnBoard(*GeometryEngine(), 399));
 }
 
 }  // namespace

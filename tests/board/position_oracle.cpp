@@ -18,7 +18,9 @@ namespace {
 constexpr int DX[4] = {1, 1, 0, -1};
 constexpr int DY[4] = {0, 1, 1, 1};
 
-bool OnBoard(int x, int y) { return x >= 0 && x < 20 && y >= 0 && y < 20; }
+bool OnBoard(const Engine& e, int x, int y) {
+    return x >= 0 && x < e.BoardSize && y >= 0 && y < e.BoardSize;
+}
 
 constexpr int Power3[8] = {1, 3, 9, 27, 81, 243, 729, 2187};
 
@@ -39,7 +41,7 @@ uint16_t SlowLineCode(const Engine& e, int c, int d, Colour view) {
             const int digit = side > 0 ? 4 - s : 3 + s;
             const int nx = x + side * s * DX[d], ny = y + side * s * DY[d];
             int       value = 0;
-            if (!OnBoard(nx, ny)) {
+            if (!OnBoard(e, nx, ny)) {
                 value    = pastEdge ? 0 : 2;  // only the first position beyond the edge counts
                 pastEdge = true;
             } else if (e.Board[ny * 20 + nx] != 0) {
@@ -81,6 +83,9 @@ std::string CheckAgainstBoard(const Engine& e) {
             return Describe("ClassScoreWhite", k, e.ClassScoreWhite[k], want);
     }
     for (int c = 0; c < CELL_NB; ++c) {
+        const bool onBoard = OnBoard(e, c % 20, c / 20);
+        if ((e.Board[c] == OFF_BOARD) == onBoard)
+            return Describe("Board", c, e.Board[c], onBoard ? 0 : OFF_BOARD);
         if (e.Board[c] == 0) {
             int own[2] = {}, their[2] = {};  // class score sums, [0] Black's view, [1] White's
             for (int d = 0; d < 4; ++d) {
@@ -123,11 +128,11 @@ std::string CheckAgainstBoard(const Engine& e) {
     int      w = 0, blackOnly = 0, whiteOnly = 0;
     uint64_t key = 0;
     for (int c = 0; c < CELL_NB; ++c) {
-        if (e.Board[c] != 0)
+        if (e.Board[c] == BLACK || e.Board[c] == WHITE)
             key ^= e.ZobristKeys[e.Board[c] * 400 + c];
         for (int d = 0; d < 4; ++d) {
             const int x = c % 20, y = c / 20;
-            if (!OnBoard(x + 4 * DX[d], y + 4 * DY[d]))
+            if (!OnBoard(e, x, y) || !OnBoard(e, x + 4 * DX[d], y + 4 * DY[d]))
                 continue;
             int count[3] = {};
             for (int s = 0; s < 5; ++s)
@@ -195,8 +200,9 @@ std::string CompareSnapshots(const PositionSnapshot& a, const PositionSnapshot& 
     return "";
 }
 
-std::unique_ptr<Engine> HandBuiltEngine(uint32_t seed, bool wrapWeights) {
-    auto         e = std::make_unique<Engine>();
+std::unique_ptr<Engine> HandBuiltEngine(uint32_t seed, bool wrapWeights, int boardSize) {
+    auto e       = std::make_unique<Engine>();
+    e->BoardSize = boardSize;
     std::mt19937 random(seed);
     for (int k = 0; k < CODE_NB; ++k)
         e->ClassTable[k] = uint8_t(random() % 100);

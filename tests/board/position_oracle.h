@@ -20,7 +20,8 @@ uint16_t SlowClassScore(const Engine& e, int cls);
 // The profile of cell c from its current codes, by a stable sort in the colour's tie order.
 Profile SlowProfile(const Engine& e, int c, Colour us);
 
-// Compares every incremental structure with its recomputation: codes of empty cells, scores of
+// Compares every incremental structure with its recomputation on the engine's BoardSize (cells
+// outside it hold OFF_BOARD and score 0): codes of empty cells, scores of
 // every cell, class scores, window counts, the only-windows totals, the key, the sentinels, and
 // every profile whose valid flag is set. Returns "" or a description of the first difference.
 std::string CheckAgainstBoard(const Engine& e);
@@ -45,6 +46,7 @@ std::string CompareSnapshots(const PositionSnapshot& a, const PositionSnapshot& 
 // A started engine whose class table is drawn at random (bytes 0..99) instead of the real one,
 // so the upkeep is checked against every kind of class change. With wrapWeights the level
 // weights are large enough that class and cell scores wrap around 2^16.
-std::unique_ptr<Engine> HandBuiltEngine(uint32_t seed, bool wrapWeights);
+std::unique_ptr<Engine> HandBuiltEngine(
+    uint32_t seed, bool wrapWeights, int boardSize = BOARD_SIZE);
 
 }  // namespace pentad::test

@@ -136,7 +136,9 @@ void RandomWalk(Engine& e, uint32_t seed, int steps) {
     };
     for (int step = 0; step < steps; ++step) {
         const unsigned action = random() % 10;
-        if (!stack.empty() && (action < 3 || stack.size() > 250)) {
+        // At most 250 stones on 20 x 20, as many per cell on a smaller board.
+        const size_t most = size_t(e.BoardSize * e.BoardSize * 5 / 8);
+        if (!stack.empty() && (action < 3 || stack.size() > most)) {
             const Put& put = stack.back();
             if (random() % 2)
                 RemoveStone(e, put.cell);
@@ -218,24 +220,46 @@ TEST(Stones, RandomWalksWithRealTables) {
     }
 }
 
+// The same walks on every smaller board: the codes at its edge, its windows and the cells beyond it
+// (never touched, OFF_BOARD, scores 0) against the recomputation for that size.
+TEST(Stones, RandomWalksOnEverySmallerBoard) {
+    for (int size = MIN_BOARD_SIZE; size < BOARD_SIZE; ++size) {
+        const uint32_t seed = uint32_t(size);
+        auto           e    = test::HandBuiltEngine(seed, /*wrapWeights=*/size % 2 == 0, size);
+        ASSERT_EQ(test::CheckAgainstBoard(*e), "") << "size " << size;
+        ASSERT_NO_FATAL_FAILURE(RandomWalk(*e, seed, 200)) << "size " << size;
+    }
+    auto e = test::StartedEngine(15, 15);
+    ASSERT_TRUE(e);
+    ASSERT_EQ(test::CheckAgainstBoard(*e), "");
+    ASSERT_NO_FATAL_FAILURE(RandomWalk(*e, 15, 300));
+}
+
 // Dense boards: long runs of puts only, checked at the end (frozen codes of many occupied cells).
-TEST(Stones, FillingTheBoard) {
-    auto             e = test::HandBuiltEngine(7, true);
+void FillBoard(int size) {
+    auto             e = test::HandBuiltEngine(7, true, size);
     std::mt19937     random(7);
-    std::vector<int> cells(400);
+    std::vector<int> cells;
     for (int c = 0; c < 400; ++c)
-        cells[c] = c;
+        if (c % 20 < size && c / 20 < size)
+            cells.push_back(c);
+    const int count = int(cells.size());
     std::shuffle(cells.begin(), cells.end(), random);
     const test::PositionSnapshot empty(*e);
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < count; ++i) {
         PlaceStone(*e, CellIndex(cells[i]), 1 + i % 2);
-        if (i % 50 == 49 || i == 399) {
+        if (i % 50 == 49 || i == count - 1) {
             ASSERT_EQ(test::CheckAgainstBoard(*e), "") << "after " << i + 1 << " stones";
         }
     }
-    for (int i = 399; i >= 0; --i)
+    for (int i = count - 1; i >= 0; --i)
         RemoveStone(*e, CellIndex(cells[i]));
     EXPECT_EQ(test::CompareSnapshots(test::PositionSnapshot(*e), empty, true), "");
+}
+
+TEST(Stones, FillingTheBoard) {
+    for (int size : {20, 15, 17})
+        ASSERT_NO_FATAL_FAILURE(FillBoard(size)) << "size " << size;
 }
 
 }  // namespace

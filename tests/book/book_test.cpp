@@ -132,6 +132,53 @@ TEST(BookLookup, PositionsAgainstTheCentreRecords) {
     }
 }
 
+// On a smaller board the symmetries are those of its square, and the 15 x 15 frame must lie on it:
+// on 15 x 15 in one place only, so a record's anchor stone must stand where the frame puts it.
+TEST(BookLookup, SmallerBoards) {
+    for (int size = MIN_BOARD_SIZE; size <= BOARD_SIZE; ++size)
+        for (int t = 0; t < 8; ++t) {
+            std::vector<bool> hit(CELL_NB, false);
+            for (int cell = 0; cell < CELL_NB; ++cell) {
+                const int  image = TransformCell(int16_t(cell), t, size);
+                const bool on    = XOf(cell) < size && YOf(cell) < size;
+                ASSERT_EQ(image >= 0, on) << "size " << size << " t " << t << " cell " << cell;
+                if (!on)
+                    continue;
+                ASSERT_TRUE(XOf(image) < size && YOf(image) < size);
+                EXPECT_FALSE(hit[image]) << "size " << size << " t " << t << " cell " << cell;
+                hit[image] = true;
+                EXPECT_EQ(TransformCell(int16_t(image), -t, size), cell);
+            }
+        }
+    EXPECT_EQ(TransformCell(CellOf(2, 5), 1, 15), CellOf(5, 12));
+    EXPECT_EQ(TransformCell(CellOf(2, 5), 2, 15), CellOf(12, 9));
+
+    struct Case {
+        const char* name;
+        int         size;
+        Stones      blacks, whites;
+        int         expected;
+    };
+
+    const Case cases[] = {
+        {"15: the only frame placement, t = 0", 15, {{7, 7}}, {{6, 6}}, CellOf(8, 6)},
+        {"15: second record", 15, {{7, 7}}, {{7, 6}}, CellOf(8, 6)},
+        {"15: the half turn of the 15 board", 15, {{7, 7}}, {{8, 8}}, CellOf(6, 8)},
+        {"15: the frame would overhang", 15, {{9, 9}}, {{8, 8}}, -1},
+        {"15: the same shape one cell off the centre", 15, {{8, 7}}, {{7, 6}}, -1},
+        {"16: frame origin (1, 1)", 16, {{8, 8}}, {{7, 7}}, CellOf(9, 7)},
+        {"16: the frame would overhang", 16, {{9, 9}}, {{8, 8}}, -1},
+        {"20: as before", 20, {{9, 9}}, {{8, 8}}, CellOf(10, 8)},
+    };
+    const auto block = CentreRecords();
+    for (const auto& c : cases) {
+        auto e       = EngineWithBook(block.data(), block.size());
+        e->BoardSize = c.size;
+        SetStones(*e, c.blacks, c.whites);
+        EXPECT_EQ(BookLookup(*e), c.expected) << c.name;
+    }
+}
+
 TEST(BookLookup, FiftyStonesAnswerAndMoreDoNot) {
     // 25 Black stones fill frame rows 1 to 5, 25 White stones rows 6 to 10 (columns 1 to 5);
     // with the frame in the board's corner, frame (c, r) is board (c - 1, r - 1).

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""A short game between two pbrain-pentad processes through their pipes: every answer must be a
-legal move on an empty cell, the two engines alternate, and both end cleanly on END.
+"""A game between two pbrain-pentad processes through their pipes: every answer must be a legal
+move on an empty cell of the board, the two engines alternate, and both end cleanly on END.
+MOVES_EACH 0 plays the whole game, which must end in five in a row or a full board.
 
-usage: pipe_selfplay.py PBRAIN_BINARY [MOVES_EACH] [TIMEOUT_TURN_MS]
+usage: pipe_selfplay.py PBRAIN_BINARY [MOVES_EACH] [TIMEOUT_TURN_MS] [BOARD_SIZE]
 """
 import subprocess
 import sys
@@ -30,12 +31,12 @@ def answer(engine):
             return line
 
 
-def parse_move(text, board):
+def parse_move(text, board, size):
     parts = text.split(",")
     if len(parts) != 2 or not all(p.isdigit() for p in parts):
         raise SystemExit(f"not a move: {text!r}")
     x, y = int(parts[0]), int(parts[1])
-    if not (0 <= x < 20 and 0 <= y < 20) or (x, y) in board:
+    if not (0 <= x < size and 0 <= y < size) or (x, y) in board:
         raise SystemExit(f"illegal move: {text!r}")
     return x, y
 
@@ -58,9 +59,11 @@ def main():
     binary = sys.argv[1]
     moves_each = int(sys.argv[2]) if len(sys.argv) > 2 else 6
     timeout_turn = int(sys.argv[3]) if len(sys.argv) > 3 else 100
+    size = int(sys.argv[4]) if len(sys.argv) > 4 else 20
+    limit = 2 * moves_each if moves_each > 0 else size * size
     engines = [start(binary, 1), start(binary, 2)]
     for engine in engines:
-        send(engine, "START 20")
+        send(engine, f"START {size}")
         if answer(engine) != "OK":
             raise SystemExit("START refused")
         send(engine, f"INFO timeout_turn {timeout_turn}")
@@ -68,21 +71,25 @@ def main():
 
     board = {}
     send(engines[0], "BEGIN")
-    move = parse_move(answer(engines[0]), board)
+    move = parse_move(answer(engines[0]), board, size)
     board[move] = 0
     played, side = 1, 1
-    while played < 2 * moves_each and not five(board, move, 1 - side):
+    while played < limit and not five(board, move, 1 - side):
         send(engines[side], f"TURN {move[0]},{move[1]}")
-        move = parse_move(answer(engines[side]), board)
+        move = parse_move(answer(engines[side]), board, size)
         board[move] = side
         played += 1
         side = 1 - side
+    won = five(board, move, 1 - side)
+    if moves_each == 0 and not won and played != size * size:
+        raise SystemExit(f"the game stopped after {played} moves without five or a full board")
 
     for engine in engines:
         send(engine, "END")
         if engine.wait(timeout=10) != 0:
             raise SystemExit("an engine did not exit with status 0")
-    print(f"self-play: {played} moves, legal and alternating")
+    ending = " ending in five" if won else ""
+    print(f"self-play on {size}x{size}: {played} moves, legal and alternating{ending}")
 
 
 if __name__ == "__main__":

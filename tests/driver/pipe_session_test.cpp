@@ -2,8 +2,10 @@
 // command is carried out.
 
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,9 +114,12 @@ TEST(PipeSession, BadInputIsRefusedAndChangesNothing) {
         {"PLAY 10,10"},
         {"BEGIN"},  // the board is not empty
         {"DONE"},
-        {"START 15"},
+        {"START 14"},  // the sizes played are 15 to 20
+        {"START 21"},
         {"START"},
         {"RECTSTART 20,15"},
+        {"RECTSTART 14,14"},
+        {"RECTSTART 21,21"},
         {"RECTSTART 20"},
         {"INFO timeout_turn abc"},
         {"INFO max_memory -5"},
@@ -147,6 +152,82 @@ TEST(PipeSession, BadInputIsRefusedAndChangesNothing) {
             << shown << ": " << answers[0];
         EXPECT_EQ(s.Position(), before) << shown;
         EXPECT_EQ(s.One("TAKEBACK 10,10"), "OK") << shown;  // the session goes on
+    }
+}
+
+// Square boards of 15 to 20: the size holds until the next START or RECTSTART (RESTART keeps
+// it), cells beyond it are refused as off the board, and the engine's moves stay on it.
+TEST(PipeSession, SmallerBoards) {
+    for (const char* start : {"START 15", "RECTSTART 15,15", "start 17"}) {
+        Session   s;
+        const int size = start[0] == 'R' ? 15 : std::atoi(start + 6);
+        ASSERT_EQ(s.One(start), "OK") << start;
+        EXPECT_EQ(s.session.BoardSize(), size);
+        const std::string past = std::to_string(size);
+        EXPECT_EQ(s.One("TURN " + past + ",0"),
+            "ERROR TURN: x and y must lie in 0.." + std::to_string(size - 1));
+        EXPECT_EQ(s.One("PLAY 0," + past).rfind("ERROR PLAY:", 0), 0u);
+        int move = -1;
+        ASSERT_TRUE(IsMove(s.One("TURN " + std::to_string(size - 1) + ",0"), move)) << start;
+        EXPECT_LT(move % 20, size);
+        EXPECT_LT(move / 20, size);
+
+        // A BOARD with a stone beyond the edge is refused and changes nothing.
+        const std::vector<uint8_t> before = s.Position();
+        s.Send("BOARD");
+        s.Send("3,3,1");
+        s.Send(past + ",3,2");
+        EXPECT_EQ(s.One("DONE"), "ERROR BOARD: x and y must lie in 0.." + std::to_string(size - 1));
+        EXPECT_EQ(s.Position(), before);
+
+        // Stones along the last row and column: every answer on the board.
+        EXPECT_EQ(s.One("RESTART"), "OK");
+        EXPECT_EQ(s.session.BoardSize(), size);
+        for (int i = 0; i < 6; ++i) {
+            const int         edge   = size - 1;
+            const std::string turn   = i % 2 ? std::to_string(edge) + "," + std::to_string(edge - i)
+                                             : std::to_string(edge - i) + "," + std::to_string(edge);
+            const std::string answer = s.One("TURN " + turn);
+            ASSERT_TRUE(IsMove(answer, move)) << start << " " << turn << ": " << answer;
+            EXPECT_LT(move % 20, size) << answer;
+            EXPECT_LT(move / 20, size) << answer;
+        }
+    }
+    // A four on the last row, blocked at 9,14: the five in the corner is played.
+    Session win;
+    EXPECT_EQ(win.One("START 15"), "OK");
+    for (const char* line :
+        {"BOARD", "10,14,1", "11,14,1", "12,14,1", "13,14,1", "9,14,2", "0,0,2", "0,2,2", "2,0,2"})
+        win.Send(line);
+    EXPECT_EQ(win.One("DONE"), "14,14");
+
+    Session s;
+    EXPECT_EQ(s.One("START 15"), "OK");
+    EXPECT_EQ(s.One("START 20"), "OK");
+    int move = -1;
+    EXPECT_TRUE(IsMove(s.One("TURN 19,19"), move));
+    EXPECT_EQ(s.One("START 14"), "ERROR Pentad plays square boards from 15x15 to 20x20");
+    EXPECT_EQ(s.session.BoardSize(), 20);
+}
+
+// The first move is drawn from the 6 x 6 middle of the board: 4..9 on 15 x 15, 7..12 on 20 x 20.
+TEST(PipeSession, FirstMoveInTheMiddleOfEachSize) {
+    for (int size : {15, 16, 20}) {
+        const int     first = (size - 6) / 2;
+        std::set<int> columns, rows;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            PipeOptions options = QuickOptions();
+            options.seed        = seed;
+            Session s(options);
+            ASSERT_EQ(s.One("START " + std::to_string(size)), "OK");
+            int move = -1;
+            ASSERT_TRUE(IsMove(s.One("BEGIN"), move));
+            columns.insert(move % 20);
+            rows.insert(move / 20);
+        }
+        const std::set<int> region = {first, first + 1, first + 2, first + 3, first + 4, first + 5};
+        EXPECT_EQ(columns, region) << "size " << size;
+        EXPECT_EQ(rows, region) << "size " << size;
     }
 }
 

@@ -24,6 +24,10 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME pipe_selfplay
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/driver/pipe_selfplay.py
     $<TARGET_FILE:pbrain-pentad> 6 100)
+# A whole game on 15 x 15, to five in a row or a full board, every move on the smaller board.
+add_test(NAME pipe_selfplay_15
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/driver/pipe_selfplay.py
+    $<TARGET_FILE:pbrain-pentad> 0 100 15)
 
 # The soak in its short form, so the script keeps working: four games at 100 ms per move. In the
 # Debug build the engine carries the sanitizers, and any report they make is a fault. The

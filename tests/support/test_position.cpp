@@ -7,8 +7,9 @@
 
 namespace pentad::test {
 
-std::unique_ptr<Engine> StartedEngine(uint32_t seed) {
-    auto e = std::make_unique<Engine>();
+std::unique_ptr<Engine> StartedEngine(uint32_t seed, int boardSize) {
+    auto e       = std::make_unique<Engine>();
+    e->BoardSize = boardSize;
     SetRandomSeed(*e, seed);
     if (!StartEngine(*e))
         return nullptr;

@@ -266,6 +266,48 @@ TEST(AnalyseSvg, WinningMoveIsRankOneAndFirstOfTheLine) {
     }
 }
 
+// --size 15: the position on the 15 x 15 board. Black's four on row 3 is blocked at 10,3; its five
+// point 15,3 exists on 20 x 20 only. The board printed and drawn is 15 x 15; a stone beyond it,
+// or a size Pentad does not play, is refused.
+TEST(AnalyseSvg, SmallerBoardWithSize) {
+    ExchangeDir position;
+    position.Write("tah.dat", "x");
+    position.Write("plocha.dat", BoardFile({{11, 3, 'x'}, {12, 3, 'x'}, {13, 3, 'x'}, {14, 3, 'x'},
+                                     {10, 3, 'o'}, {5, 12, 'o'}, {2, 9, 'o'}, {7, 7, 'o'}}));
+    const std::string dir  = position.path().string();
+    const std::string full = Analyse(dir, "--seed 3");
+    EXPECT_NE(full.find("winning move: 15,3"), std::string::npos) << full;
+    const std::string svg   = (position.path() / "small.svg").string();
+    const std::string small = Analyse(dir, "--seed 3 --size 15", svg);
+    EXPECT_EQ(small.find("winning move"), std::string::npos) << small;
+    EXPECT_EQ(small.find("15,"), std::string::npos) << small;  // nothing beyond the edge
+    EXPECT_NE(
+        small.find("    " + std::string(" 0 1 2 3 4 5 6 7 8 91011121314\n")), std::string::npos)
+        << small;
+    const XmlDocument doc = ReadPicture(svg);
+    ExpectStones(doc, position.Read("plocha.dat"));
+    bool boardDrawn = false;
+    for (const XmlElement& element : doc.elements)
+        boardDrawn |= element.name == "rect" && Attribute(&element, "fill") == "#f1e4c3"
+                   && Attribute(&element, "width") == "450"
+                   && Attribute(&element, "height") == "450";
+    EXPECT_TRUE(boardDrawn);
+    for (const XmlElement* candidate : ElementsOfClass(doc, "candidate")) {
+        const int cell = CellNumber(Attribute(candidate, "data-cell"));
+        EXPECT_TRUE(cell % 20 < 15 && cell / 20 < 15) << Attribute(candidate, "data-cell");
+    }
+
+    std::string output;
+    EXPECT_EQ(RunCommand("'" PENTAD_ANALYSE_BINARY "' '" + dir + "' --size 14", output), 2)
+        << output;
+    position.Write("plocha.dat", BoardFile({{16, 2, 'x'}, {7, 7, 'o'}}));
+    EXPECT_EQ(RunCommand("'" PENTAD_ANALYSE_BINARY "' '" + dir + "' --size 15", output), 1)
+        << output;
+    EXPECT_NE(
+        output.find("error: the stone on 16,2 lies outside the 15x15 board"), std::string::npos)
+        << output;
+}
+
 // Width and height as the four bytes after "IHDR" each.
 bool PngSize(const std::string& png, unsigned& width, unsigned& height) {
     if (png.size() < 24 || png.compare(1, 3, "PNG") != 0 || png.compare(12, 4, "IHDR") != 0)
