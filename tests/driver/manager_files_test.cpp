@@ -9,6 +9,7 @@
 
 #include "driver/exchange_dir.h"
 #include "driver/turn.h"
+#include "platform/platform.h"
 #include "search/clock.h"
 #include "search/search_setup.h"
 #include "search/transposition_table.h"
@@ -45,6 +46,8 @@ Outcome RunInProcess(const ExchangeDir& dir) {
 
 TEST(ManagerFiles, InfoFileGivesThePerMoveLimitInMilliseconds) {
     const std::string megabyte(1 << 20, 'z');
+    // What the system's process start costs before the clock sees it (0 on Linux) is kept free too.
+    const int32_t unseen = UnseenProcessStartMs();
 
     struct Case {
         const char* name;
@@ -57,11 +60,12 @@ TEST(ManagerFiles, InfoFileGivesThePerMoveLimitInMilliseconds) {
         {"INFO.DAT", "max_memory 367001600\ntimeout_match 180000\ntimeout_turn 5000\n",
             "5000\n180000", 4500},
         // Millisecond limits keep a tenth free, at least 75 ms and at most 500 ms.
-        {"info.dat", "timeout_turn 1000", "1000\n180000", 900},
-        {"INFO.DAT", megabyte + "\r\ntimeout_turn 2000\r\n", "2000\n180000", 1800},
-        {"INFO.DAT", "timeout_match 0\ntimeout_turn 3000\n", "3000\n0", 2700},  // no game limit
-        {"INFO.DAT", "timeout_match 0\ntimeout_turn 200\n", "200\n0", 125},
-        {"INFO.DAT", "timeout_match 0\ntimeout_turn 0\n", "0\n0", -75},
+        {"info.dat", "timeout_turn 1000", "1000\n180000", 900 - unseen},
+        {"INFO.DAT", megabyte + "\r\ntimeout_turn 2000\r\n", "2000\n180000", 1800 - unseen},
+        {"INFO.DAT", "timeout_match 0\ntimeout_turn 3000\n", "3000\n0",
+            2700 - unseen},  // no game limit
+        {"INFO.DAT", "timeout_match 0\ntimeout_turn 200\n", "200\n0", 125 - unseen},
+        {"INFO.DAT", "timeout_match 0\ntimeout_turn 0\n", "0\n0", -75 - unseen},
         // Damaged: nothing usable, so timeouts.dat's seconds stand.
         {"INFO.DAT",
             "x y z\n\ntimeout_turn\ntimeout_turn 99999999999\ntimeout_turn -4\n" + megabyte,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -311,8 +312,11 @@ TEST(PipeSession, AnswerLeavesTheTableAsTheSearchLeftIt) {
 // Every iteration is a MESSAGE of `key value` pairs that managers read by their keywords. A search
 // stopped before its first root move ended has no score, and says so rather than showing a loss.
 TEST(PipeSession, IterationMessagesUseTheManagersWords) {
-    const std::regex iteration("MESSAGE depth (\\d+) ev (-?\\d+|none) nd \\d+ sp \\d+ tm \\d+ pv"
-                               "( \\d+,\\d+)+( \\(stopped by the clock[a-z ]*\\))?");
+    // The figures by a pattern, the line by its words: libstdc++ matches a pattern recursively,
+    // once per character, and a whole line overflows the 2 MB stack of a Windows test.
+    const std::regex figures("MESSAGE depth (\\d+) ev (-?\\d+|none) nd \\d+ sp \\d+ tm \\d+ pv");
+    const std::regex movePattern("\\d+,\\d+");
+    const std::regex clockNote(" by the clock[a-z ]*\\)");
     for (const int32_t deadline : {0, 60}) {
         PipeOptions options = QuickOptions();
         options.deadlineMs  = deadline;
@@ -327,7 +331,23 @@ TEST(PipeSession, IterationMessagesUseTheManagersWords) {
         int depth = 13;
         for (const std::string& message : s.messages) {
             std::smatch fields;
-            ASSERT_TRUE(std::regex_match(message, fields, iteration)) << message;
+            ASSERT_TRUE(
+                std::regex_search(message, fields, figures, std::regex_constants::match_continuous))
+                << message;
+            std::istringstream rest(fields.suffix().str());
+            std::string        word;
+            int                moves = 0;
+            while (rest >> word && word[0] != '(') {
+                const bool isMove = std::regex_match(word, movePattern);
+                EXPECT_TRUE(isMove) << message;
+                moves += isMove;
+            }
+            EXPECT_GT(moves, 0) << message;
+            if (word[0] == '(') {  // a note on the clock ends the line
+                std::string note;
+                std::getline(rest, note);
+                EXPECT_TRUE(word == "(stopped" && std::regex_match(note, clockNote)) << message;
+            }
             EXPECT_EQ(std::stoi(fields[1]), depth += 2) << message;
             EXPECT_NE(fields[2], "-32000") << message;
         }
