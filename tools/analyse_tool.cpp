@@ -1,12 +1,14 @@
 // pentad-analyse: loads a position from exchange files and shows the root analysis readably.
 //
-//   pentad-analyse DIR [--budget N] [--seed N] [--search [--ms N]] [--svg FILE]
+//   pentad-analyse DIR [--budget N] [--seed N] [--search [--ms N] [--fixed-schedule]] [--svg FILE]
 //
 // DIR holds plocha.dat and tah.dat as the tournament manager writes them; they are read and the
 // colours normalised exactly as a turn of the engine does. --search runs the whole move choice
 // instead (opening rules, iterative deepening) and prints every iteration; its deadline is the
-// engine's own from timeouts.dat, or N milliseconds after the search starts with --ms N. --svg
-// also draws what was printed into one SVG picture.
+// engine's own from timeouts.dat, or N milliseconds after the search starts with --ms N. The
+// deepening goes on while the clock allows, as pbrain-pentad's does; --fixed-schedule ends it with
+// the fixed schedule, as the file program pentad does. --svg also draws what was printed into one
+// SVG picture.
 
 #include <algorithm>
 #include <cstdint>
@@ -39,7 +41,8 @@ struct ToolOptions {
     bool        seedGiven = false;
     bool        search    = false;
     int32_t     searchMs  = -1;  // the thinking time for --search; -1: the engine's own deadline
-    const char* svgPath   = nullptr;
+    bool        fixedSchedule = false;
+    const char* svgPath       = nullptr;
 };
 
 // With --ms the clock counts from the start of the search, so the deadline is the thinking time.
@@ -84,7 +87,9 @@ constexpr const char* LIST_NAMES[THREAT_LIST_NB] = {
 };
 
 int Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s DIR [--budget N] [--seed N] [--search [--ms N]] [--svg FILE]\n",
+    std::fprintf(stderr,
+        "usage: %s DIR [--budget N] [--seed N] [--search [--ms N] [--fixed-schedule]]"
+        " [--svg FILE]\n",
         program);
     return 2;
 }
@@ -114,6 +119,8 @@ bool ParseArguments(int argc, char** argv, ToolOptions& options) {
             if (!ParseInt(argv[++i], 0, MAX_SEARCH_MS, value))
                 return false;
             options.searchMs = int32_t(value);
+        } else if (std::strcmp(arg, "--fixed-schedule") == 0) {
+            options.fixedSchedule = true;
         } else if (std::strcmp(arg, "--svg") == 0 && i + 1 < argc) {
             options.svgPath = argv[++i];
         } else if (arg[0] != '-' && !options.directory) {
@@ -269,8 +276,13 @@ void PrintIteration(Engine& e, void* context, int32_t budget, int32_t depth, int
     if (context)
         AddIteration(*static_cast<RunPicture*>(context), e, budget, depth, clockMs);
     // Iteration is raised only after the observer has been called.
-    std::printf("iteration %d  budget %7d  depth %2d  score %6d  time %6d ms  analysed %llu  line",
-        e.Iteration, budget, depth, e.RootScore, clockMs, (unsigned long long)e.NodesAnalysed);
+    char predicted[16] = "-";
+    if (e.PredictedIterationMs >= 0)
+        std::snprintf(predicted, sizeof predicted, "%d", e.PredictedIterationMs);
+    std::printf("iteration %d  budget %7d  depth %2d  score %6d  time %6d ms  predicted %s ms  "
+                "analysed %llu  line",
+        e.Iteration, budget, depth, e.RootScore, clockMs, predicted,
+        (unsigned long long)e.NodesAnalysed);
     for (int k = 1; k <= std::max<int>(e.BestLine[0], 1) && k < LINE_LENGTH; ++k) {
         std::printf(" ");
         PrintCell(stdout, e.BestLine[k]);
@@ -313,8 +325,10 @@ int SearchMove(Engine& e, const ToolOptions& options, RunPicture* picture) {
         e.MatchTimeLeft  = options.searchMs * (ExpectedOwnMoves(m) + 1 - m);
         e.RunClockSource = &searchClock;
     }
+    e.DeepenPastSchedule = !options.fixedSchedule;
     ApplyOpeningRules(e);
-    std::printf("\nsearch (book %s):\n", e.BookHit ? "hit" : "none");
+    std::printf("\nsearch (book %s, %s):\n", e.BookHit ? "hit" : "none",
+        options.fixedSchedule ? "fixed schedule" : "deepening while the clock allows");
     IterativeDeepening(e, &PrintIteration, picture);
     std::printf("deadline %d ms, move ", e.Deadline);
     PrintCell(stdout, e.BestLine[1]);

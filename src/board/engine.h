@@ -193,6 +193,12 @@ struct Engine {
     int32_t             RootMoveScores[CELL_NB];
     int32_t             RootScore;
     uint64_t            NodesAnalysed;  // positions analysed by the search, for tools and the bench
+
+    // How the deepening ends: 0 with the fixed schedule (the file program, the tools, the bench),
+    // 1 when the next iteration would not end before the deadline (the pipe program).
+    uint8_t DeepenPastSchedule;
+    // What the running iteration was predicted to take, in ms; -1 when nothing was predicted.
+    int32_t PredictedIterationMs;
 };
 
 // Colour twins: the array of colour C (or of its opponent) for code written once on the colour.

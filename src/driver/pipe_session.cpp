@@ -299,8 +299,9 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
         e.MoveMarginMs  = 0;
         e.MatchTimeLeft = UNLIMITED_TIME_LEFT;
     }
-    e.Table          = table.get();
-    e.RunClockSource = &requestClock;
+    e.Table              = table.get();
+    e.RunClockSource     = &requestClock;
+    e.DeepenPastSchedule = !options.fixedSchedule;
 
     const MoveChoice choice = ChooseMove(e, &ReportIteration, out);
     ReleaseBook(e);

@@ -23,3 +23,12 @@ add_test(NAME pipe_selfplay
 add_test(NAME soak_short
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/soak $<TARGET_FILE:pbrain-pentad>
     --games 4 --ms 100 --tolerance 250 --seed 1 --records ${CMAKE_BINARY_DIR}/soak-records)
+
+# The match runner in its short form, so the script keeps working: the deepening against the
+# fixed schedule, one opening with both colours at 100 ms a move, the games side by side.
+add_test(NAME match_short
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/match
+    --first $<TARGET_FILE:pbrain-pentad>
+    --second "$<TARGET_FILE:pbrain-pentad> --fixed-schedule"
+    --ms 100 --tolerance 250 --concurrency 2 --records ${CMAKE_BINARY_DIR}/match-records
+    ${CMAKE_SOURCE_DIR}/tests/tools/match_openings.txt)
