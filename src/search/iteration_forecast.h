@@ -8,11 +8,10 @@ namespace pentad {
 // Iterations shorter than this are too coarse on a millisecond clock to give a growth ratio.
 constexpr int32_t MIN_MEASURED_MS = 5;
 
-// The time per budget unit grows from one iteration to the next (deeper lines, wider nodes); the
-// growth measured between the last two iterations is taken to hold for the next one, within these
-// bounds. Without a measurable pair the next iteration is taken to cost what the last did per unit.
-constexpr double MIN_UNIT_GROWTH = 1.0;
-constexpr double MAX_UNIT_GROWTH = 4.0;
+// The next iteration is taken to grow from the last as the last grew from the one before, within
+// these bounds: never shorter than the last, and never growing faster than its budget.
+constexpr double MIN_GROWTH = 1.0;
+constexpr double MAX_GROWTH = 5.0;
 
 class IterationForecast {
 public:
@@ -24,7 +23,7 @@ public:
 
 private:
     int64_t lastBudget = 0, lastMs = 0;
-    int64_t earlierBudget = 0, earlierMs = 0;
+    int64_t earlierMs = 0;
 };
 
 }  // namespace pentad

@@ -120,8 +120,8 @@ TEST(IterativeDeepening, PastTheScheduleUntilTheBudgetWouldOverflow) {
     }
 }
 
-// Iterations whose times the observer sets: the next one starts only when the time per budget
-// unit, grown as it grew between the last two, lets it end before the deadline.
+// Iterations whose times the observer sets: the next one starts only when the last one's time,
+// grown as it grew from the one before, lets it end before the deadline.
 struct TimedRecorder {
     ManualClock          clock;
     std::vector<int32_t> durations;  // of iterations 1, 2, ...
@@ -147,18 +147,16 @@ TEST(IterativeDeepening, NextIterationOnlyWhenItIsPredictedToEndInTime) {
     // Fixed schedule through iteration 5 (MoveNumber 10), then budgets 3,125,000 and on, five
     // times the last each, as through the schedule.
     const Case cases[] = {
-        // Too short to measure at first: each prediction is the last time per unit (at least 1 ms
-        // an iteration) times five. From 312 ms on, the iteration after the 250 ms one needs 1250.
-        {{0, 0, 2, 10, 50, 250}, 1563, 7, {-1, 5, 5, 10, 50, 250, 1250}},
-        {{0, 0, 2, 10, 50, 250}, 1562, 6, {-1, 5, 5, 10, 50, 250}},
-        // The time per unit doubles from iteration 3 to 4 and from 4 to 5: iteration 6 is
-        // predicted at ten times the 1000 ms of iteration 5, from 1110 ms on.
-        {{0, 0, 10, 100, 1000}, 11110, 5, {-1, 5, 5, 50, 1000}},
-        {{0, 0, 10, 100, 1000}, 11111, 10, {-1, 5, 5, 50, 1000, 10000, 5000, 5000, 5000, 5000}},
-        // Growth is bounded: by 4 per unit (a hundredfold measured here), and never below 1.
-        {{0, 0, 10, 1000}, 21010, 4, {-1, 5, 5, 50}},
-        {{0, 0, 10, 1000}, 21011, 10, {-1, 5, 5, 50, 20000, 5000, 5000, 5000, 5000, 5000}},
-        {{0, 0, 100, 10}, 1000000, 10, {-1, 5, 5, 500, 50, 50, 50, 50, 50, 50}},
+        // Times below 5 ms are taken to grow with the budget (five times an iteration here);
+        // from 20 to 40 ms the time doubled, so iteration 6 is predicted at 80 ms, from 70 ms on.
+        {{0, 0, 10, 20, 40}, 150, 5, {-1, 5, 5, 50, 40}},
+        {{0, 0, 10, 20, 40}, 151, 7, {-1, 5, 5, 50, 40, 80, 40}},
+        // A tenfold growth counts as fivefold: 5000 ms after the 1000 ms of iteration 5.
+        {{0, 0, 10, 100, 1000}, 6110, 5, {-1, 5, 5, 50, 500}},
+        {{0, 0, 10, 100, 1000}, 6111, 10, {-1, 5, 5, 50, 500, 5000, 1000, 1000, 1000, 1000}},
+        // An iteration is never predicted shorter than the last.
+        {{0, 0, 100, 10}, 1000000, 10, {-1, 5, 5, 500, 10, 10, 10, 10, 10, 10}},
+        {{0, 0, 2, 4, 4, 4}, 31, 6, {-1, 5, 5, 10, 20, 20}},
     };
     for (const Case& c : cases) {
         auto e = EitherSideWins();
