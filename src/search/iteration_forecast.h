@@ -12,18 +12,22 @@ constexpr int32_t MIN_MEASURED_MS = 5;
 // these bounds: never shorter than the last, and never growing faster than its budget.
 constexpr double MIN_GROWTH = 1.0;
 constexpr double MAX_GROWTH = 5.0;
+// The growth taken when the time before the last is too short to measure: about the 75th
+// percentile of the growth measured from the first iteration to the second in 1300 moves at
+// 500 ms a move (median 1.6; later iterations grow less, median 1.0 to 1.5, for a fivefold budget).
+constexpr double UNMEASURED_GROWTH = 2.5;
 
 class IterationForecast {
 public:
-    // The iteration that just ended: its budget and the milliseconds it took.
-    void Record(int64_t budget, int64_t elapsedMs);
+    // The iteration that just ended took `elapsedMs`.
+    void Record(int64_t elapsedMs);
 
-    // The milliseconds an iteration with `budget` is expected to take; 0 before any record.
-    int64_t PredictMs(int64_t budget) const;
+    // The milliseconds the next iteration is expected to take; 0 before any record.
+    int64_t PredictMs() const;
 
 private:
-    int64_t lastBudget = 0, lastMs = 0;
-    int64_t earlierMs = 0;
+    bool    recorded = false;
+    int64_t lastMs = 0, earlierMs = 0;
 };
 
 }  // namespace pentad

@@ -67,11 +67,11 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
         // time, which a game limit takes from every later move. An iteration is timed from one
         // start to the next, so what the observer takes counts too.
         const int32_t now = RunClock(e);
-        forecast.Record(e.SearchBudget, int64_t(now) - started);
+        forecast.Record(int64_t(now) - started);
         started = now;
         if (next > std::numeric_limits<int32_t>::max())
             break;
-        const int64_t predicted = forecast.PredictMs(next);
+        const int64_t predicted = forecast.PredictMs();
         if (now >= e.Deadline || now + predicted >= int64_t(e.Deadline))
             break;
         e.DepthLimit += 2;

@@ -147,16 +147,17 @@ TEST(IterativeDeepening, NextIterationOnlyWhenItIsPredictedToEndInTime) {
     // Fixed schedule through iteration 5 (MoveNumber 10), then budgets 3,125,000 and on, five
     // times the last each, as through the schedule.
     const Case cases[] = {
-        // Times below 5 ms are taken to grow with the budget (five times an iteration here);
-        // from 20 to 40 ms the time doubled, so iteration 6 is predicted at 80 ms, from 70 ms on.
-        {{0, 0, 10, 20, 40}, 150, 5, {-1, 5, 5, 50, 40}},
-        {{0, 0, 10, 20, 40}, 151, 7, {-1, 5, 5, 50, 40, 80, 40}},
+        // After a time below 5 ms the growth is taken as 2.5; from 20 to 40 ms the time doubled,
+        // so iteration 6 is predicted at 80 ms, from 70 ms on.
+        {{0, 0, 10, 20, 40}, 150, 5, {-1, 3, 3, 25, 40}},
+        {{0, 0, 10, 20, 40}, 151, 7, {-1, 3, 3, 25, 40, 80, 40}},
         // A tenfold growth counts as fivefold: 5000 ms after the 1000 ms of iteration 5.
-        {{0, 0, 10, 100, 1000}, 6110, 5, {-1, 5, 5, 50, 500}},
-        {{0, 0, 10, 100, 1000}, 6111, 10, {-1, 5, 5, 50, 500, 5000, 1000, 1000, 1000, 1000}},
+        {{0, 0, 10, 100, 1000}, 6110, 5, {-1, 3, 3, 25, 500}},
+        {{0, 0, 10, 100, 1000}, 6111, 10, {-1, 3, 3, 25, 500, 5000, 1000, 1000, 1000, 1000}},
         // An iteration is never predicted shorter than the last.
-        {{0, 0, 100, 10}, 1000000, 10, {-1, 5, 5, 500, 10, 10, 10, 10, 10, 10}},
-        {{0, 0, 2, 4, 4, 4}, 31, 6, {-1, 5, 5, 10, 20, 20}},
+        {{0, 0, 100, 10}, 1000000, 10, {-1, 3, 3, 250, 10, 10, 10, 10, 10, 10}},
+        // Times of 4 ms are all too short to measure a growth.
+        {{0, 0, 2, 4, 4, 4}, 24, 6, {-1, 3, 3, 5, 10, 10}},
     };
     for (const Case& c : cases) {
         auto e = EitherSideWins();
