@@ -44,7 +44,10 @@ constexpr int32_t SamplingCapFor(int32_t moveNumber) { return moveNumber > 11 ? 
 using IterationObserver = void (*)(
     Engine& e, void* context, int32_t budget, int32_t depth, int32_t elapsedMs);
 
-// Allocates the time and runs the iterations; on return BestLine[1] is the move to play.
+// Allocates the time and runs the iterations; on return BestLine[1] is the move to play. The
+// iterations end with the fixed schedule, or, with e.DeepenPastSchedule, when the next one is not
+// expected to end before the deadline or its budget would not fit 32 bits (then Iteration,
+// SearchBudget and DepthLimit are left at those of the last iteration that ran).
 // Precondition: at least one stone on the board and e.Table set.
 void IterativeDeepening(Engine& e, IterationObserver observer = nullptr, void* context = nullptr);
 
