@@ -22,8 +22,12 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--fixed-schedule") == 0) {
             options.fixedSchedule = true;
             continue;
+        } else if (std::strcmp(argv[i], "--to-move-limit") == 0) {
+            options.toMoveLimit = true;
+            continue;
         }
-        std::fprintf(stderr, "usage: %s [--seed N] [--fixed-schedule]\n", argv[0]);
+        std::fprintf(
+            stderr, "usage: %s [--seed N] [--fixed-schedule] [--to-move-limit]\n", argv[0]);
         return 2;
     }
     pentad::PipeSession session(options, stdout);

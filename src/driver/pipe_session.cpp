@@ -301,7 +301,9 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     }
     e.Table              = table.get();
     e.RunClockSource     = &requestClock;
-    e.DeepenPastSchedule = !options.fixedSchedule;
+    e.DeepenPastSchedule = options.fixedSchedule ? 0
+                         : options.toMoveLimit   ? DEEPEN_TO_MOVE_LIMIT
+                                                 : DEEPEN_IN_TIME;
 
     const MoveChoice choice = ChooseMove(e, &ReportIteration, out);
     ReleaseBook(e);

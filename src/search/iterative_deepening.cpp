@@ -40,6 +40,12 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
     e.Iteration            = 1;
     e.PredictedIterationMs = -1;
 
+    // Under DEEPEN_TO_MOVE_LIMIT the forecast is heeded only when the game's share set the
+    // deadline, below the per-move limit (as AllocateTime computes it).
+    const int64_t perMove = e.MoveLimitMs >= 0 ? e.MoveLimitMs : 1000 * int64_t(e.MoveTimeLimit);
+    const bool    heedForecast =
+        e.DeepenPastSchedule != DEEPEN_TO_MOVE_LIMIT || e.Deadline < perMove - e.MoveMarginMs;
+
     // 6. The first iteration always runs; the clock is read here only between iterations.
     IterationForecast forecast;
     int32_t           started = e.DeepenPastSchedule ? RunClock(e) : 0;
@@ -72,12 +78,13 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
         if (next > std::numeric_limits<int32_t>::max())
             break;
         const int64_t predicted = forecast.PredictMs();
-        if (now >= e.Deadline || now + predicted >= int64_t(e.Deadline))
+        if (now >= e.Deadline || (heedForecast && now + predicted >= int64_t(e.Deadline)))
             break;
         e.DepthLimit += 2;
         e.SearchBudget = int32_t(next);
         e.Iteration += 1;
-        e.PredictedIterationMs = int32_t(predicted);  // below the deadline, a 32-bit value
+        e.PredictedIterationMs =
+            int32_t(std::min<int64_t>(predicted, std::numeric_limits<int32_t>::max()));
     }
 }
 

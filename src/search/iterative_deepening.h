@@ -16,6 +16,14 @@ constexpr int32_t FIRST_DEPTH_LIMIT = 15;
 constexpr int32_t LAST_BUDGET       = 1'500'000;  // a larger budget ends the deepening
 constexpr int32_t EARLY_GAME_MOVES  = 9;          // up to this move, 3,125,000 becomes LAST_BUDGET
 
+// Engine::DeepenPastSchedule: 0 ends the deepening with the fixed schedule; past it,
+// DEEPEN_IN_TIME starts the next iteration only when it is expected to end before the deadline,
+// and DEEPEN_TO_MOVE_LIMIT does so only when the game's share sets the deadline: under the
+// per-move limit, time left unused is lost, so the next iteration starts while any is left and
+// the deadline cuts it.
+constexpr uint8_t DEEPEN_IN_TIME       = 1;
+constexpr uint8_t DEEPEN_TO_MOVE_LIMIT = 2;
+
 // The budget of the iteration after one with `budget`.
 constexpr int64_t NextBudget(int32_t moveNumber, int64_t budget) {
     return moveNumber <= EARLY_GAME_MOVES && budget * 5 == 5 * 625'000 ? LAST_BUDGET : budget * 5;
