@@ -179,6 +179,37 @@ TEST(IterativeDeepening, NextIterationOnlyWhenItIsPredictedToEndInTime) {
     }
 }
 
+// DEEPEN_TO_MOVE_LIMIT heeds the forecast only when the game's share sets the deadline: under the
+// per-move limit the iterations go on until the deadline has passed.
+TEST(IterativeDeepening, ToMoveLimitHeedsTheForecastOnlyUnderTheShare) {
+    struct Case {
+        int32_t moveLimitMs, matchTimeLeft;
+        size_t  iterations;
+    };
+
+    const int32_t divisor = ExpectedOwnMoves(4) + 1 - 4;  // 8 stones: 4 moves each
+    const Case    cases[] = {
+           {150, 2'000'000'000, 7},        // the per-move limit: iterations at 70, 110 and 150 ms
+           {1'000'000, 150 * divisor, 5},  // the share: iteration 6 is predicted at 80 ms from 70
+    };
+    for (const Case& c : cases) {
+        auto e = EitherSideWins();
+        ASSERT_TRUE(e);
+        e->MoveNumber         = 10;
+        e->DeepenPastSchedule = DEEPEN_TO_MOVE_LIMIT;
+        TimedRecorder recorder;
+        recorder.durations = {0, 0, 10, 20, 40};
+        e->Table           = &test::ClearedTable();
+        e->RunClockSource  = &recorder.clock;
+        e->MoveLimitMs     = c.moveLimitMs;
+        e->MoveMarginMs    = 0;
+        e->MatchTimeLeft   = c.matchTimeLeft;
+        IterativeDeepening(*e, &TimedRecorder::Observe, &recorder);
+        EXPECT_EQ(e->Deadline, 150);
+        EXPECT_EQ(recorder.ran, c.iterations) << c.moveLimitMs;
+    }
+}
+
 // A clock that passes the deadline once an iteration has analysed `perIteration` positions and
 // is set back as the iteration ends, so every iteration of the progression runs, each cut short.
 // It notes the deepest ply the analysis was asked for.
