@@ -1,14 +1,16 @@
 // pentad-analyse: loads a position from exchange files and shows the root analysis readably.
 //
-//   pentad-analyse DIR [--size N] [--budget N] [--seed N] [--search [--ms N]] [--svg FILE]
+//   pentad-analyse DIR [--size N] [--budget N] [--seed N] [--search [--ms N] [--fixed-schedule]]
+//                  [--svg FILE]
 //
 // DIR holds plocha.dat and tah.dat as the tournament manager writes them; they are read and the
 // colours normalised exactly as a turn of the engine does. --search runs the whole move choice
 // instead (opening rules, iterative deepening) and prints every iteration; its deadline is the
-// engine's own from timeouts.dat, or N milliseconds after the search starts with --ms N. --svg
-// also draws what was printed into one SVG picture. --size N studies the position on the N x N
-// board (15 to 20, the top-left corner of the file's 20 x 20), as pbrain-pentad plays it after
-// START N.
+// engine's own from timeouts.dat, or N milliseconds after the search starts with --ms N. The
+// deepening goes on while the clock allows, as pbrain-pentad's does; --fixed-schedule ends it with
+// the fixed schedule, as the file program pentad does. --svg also draws what was printed into one
+// SVG picture. --size N studies the position on the N x N board (15 to 20, the top-left corner of
+// the file's 20 x 20), as pbrain-pentad plays it after START N.
 
 #include <algorithm>
 #include <cstdint>
@@ -43,7 +45,8 @@ struct ToolOptions {
     bool        seedGiven = false;
     bool        search    = false;
     int32_t     searchMs  = -1;  // the thinking time for --search; -1: the engine's own deadline
-    const char* svgPath   = nullptr;
+    bool        fixedSchedule = false;
+    const char* svgPath       = nullptr;
 };
 
 // With --ms the clock counts from the start of the search, so the deadline is the thinking time.
@@ -89,7 +92,8 @@ constexpr const char* LIST_NAMES[THREAT_LIST_NB] = {
 
 int Usage(const char* program) {
     std::fprintf(stderr,
-        "usage: %s DIR [--size N] [--budget N] [--seed N] [--search [--ms N]] [--svg FILE]\n",
+        "usage: %s DIR [--size N] [--budget N] [--seed N] [--search [--ms N] [--fixed-schedule]]"
+        " [--svg FILE]\n",
         program);
     return 2;
 }
@@ -123,6 +127,8 @@ bool ParseArguments(int argc, char** argv, ToolOptions& options) {
             if (!ParseInt(argv[++i], 0, MAX_SEARCH_MS, value))
                 return false;
             options.searchMs = int32_t(value);
+        } else if (std::strcmp(arg, "--fixed-schedule") == 0) {
+            options.fixedSchedule = true;
         } else if (std::strcmp(arg, "--svg") == 0 && i + 1 < argc) {
             options.svgPath = argv[++i];
         } else if (arg[0] != '-' && !options.directory) {
@@ -285,8 +291,12 @@ private:
 void PrintIteration(Engine& e, void* context, int32_t budget, int32_t depth, int32_t clockMs) {
     if (context)
         AddIteration(*static_cast<RunPicture*>(context), e, budget, depth, clockMs);
-    // The line the pipe engine writes as its MESSAGE for the iteration.
-    std::printf("%s\n", FormatIteration(e, depth, clockMs).c_str());
+    // The line the pipe engine writes as its MESSAGE for the iteration, and what the deepening
+    // predicted the iteration would take.
+    std::printf("%s", FormatIteration(e, depth, clockMs).c_str());
+    if (e.PredictedIterationMs >= 0)
+        std::printf(" (predicted %d ms)", e.PredictedIterationMs);
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -324,8 +334,10 @@ int SearchMove(Engine& e, const ToolOptions& options, RunPicture* picture) {
         e.MatchTimeLeft  = options.searchMs * (ExpectedOwnMoves(m) + 1 - m);
         e.RunClockSource = &searchClock;
     }
+    e.DeepenPastSchedule = !options.fixedSchedule;
     ApplyOpeningRules(e);
-    std::printf("\nsearch (book %s):\n", e.BookHit ? "hit" : "none");
+    std::printf("\nsearch (book %s, %s):\n", e.BookHit ? "hit" : "none",
+        options.fixedSchedule ? "fixed schedule" : "deepening while the clock allows");
     IterativeDeepening(e, &PrintIteration, picture);
     std::printf("deadline %d ms, move ", e.Deadline);
     PrintCell(stdout, e.BestLine[1]);

@@ -197,6 +197,12 @@ struct Engine {
     uint8_t  RootScoreUnknown;
     uint64_t NodesAnalysed;  // positions analysed by the search, for tools and the bench
 
+    // How the deepening ends: 0 with the fixed schedule (the file program, the tools, the bench),
+    // 1 when the next iteration would not end before the deadline (the pipe program).
+    uint8_t DeepenPastSchedule;
+    // What the running iteration was predicted to take, in ms; -1 when nothing was predicted.
+    int32_t PredictedIterationMs;
+
     // --- Geometry, set-up only ---
     // The board is the BoardSize x BoardSize corner of the 20 x 20 numbering (MIN_BOARD_SIZE to
     // BOARD_SIZE); set before the start-up tables are built. Outside it no span, window or line

@@ -1,5 +1,6 @@
 // pbrain-pentad: the engine for managers and GUIs that speak the pipe protocol on standard input
-// and output. Managers start it without arguments; `--seed N` fixes the seed for tests and tools.
+// and output. Managers start it without arguments; `--seed N` fixes the seed for tests and tools,
+// and `--fixed-schedule` makes it choose exactly as the file program does.
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,15 @@ int main(int argc, char** argv) {
                 options.seed = uint32_t(seed);
                 continue;
             }
+        } else if (std::strcmp(argv[i], "--fixed-schedule") == 0) {
+            options.fixedSchedule = true;
+            continue;
+        } else if (std::strcmp(argv[i], "--to-move-limit") == 0) {
+            options.toMoveLimit = true;
+            continue;
         }
-        std::fprintf(stderr, "usage: %s [--seed N]\n", argv[0]);
+        std::fprintf(
+            stderr, "usage: %s [--seed N] [--fixed-schedule] [--to-move-limit]\n", argv[0]);
         return 2;
     }
     pentad::UseBinaryCommandInput();

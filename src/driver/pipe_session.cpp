@@ -303,8 +303,11 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
         e.MoveMarginMs  = 0;
         e.MatchTimeLeft = UNLIMITED_TIME_LEFT;
     }
-    e.Table          = table.get();
-    e.RunClockSource = &requestClock;
+    e.Table              = table.get();
+    e.RunClockSource     = &requestClock;
+    e.DeepenPastSchedule = options.fixedSchedule ? 0
+                         : options.toMoveLimit   ? DEEPEN_TO_MOVE_LIMIT
+                                                 : DEEPEN_IN_TIME;
 
     const MoveChoice choice = ChooseMove(e, &ReportIteration, out);
     ReleaseBook(e);

@@ -31,6 +31,12 @@ struct PipeOptions {
     std::optional<int32_t> deadlineMs;
     // Tests and fuzzing: the transposition table's index bits at most.
     int32_t maxIndexBits = TranspositionTable::FULL_INDEX_BITS;
+    // The deepening ends with the fixed schedule, so every move request chooses exactly as a turn
+    // of the file program; by default it goes on while the clock allows.
+    bool fixedSchedule = false;
+    // Past the schedule, the forecast ends the deepening only when the game's share sets the
+    // deadline (DEEPEN_TO_MOVE_LIMIT).
+    bool toMoveLimit = false;
 };
 
 // The time kept free of the per-move limit: 500 ms for long limits, a tenth of short ones, never
@@ -58,6 +64,9 @@ public:
 
     // The table of the last move choice (null before the first search).
     const TranspositionTable* Table() const { return table.get(); }
+
+    // The engine of the last move choice (null before the first), for tests.
+    const Engine* LastEngine() const { return engine.get(); }
 
 private:
     void Answer(const char* format, ...) PENTAD_PRINTF_FORMAT(2, 3);

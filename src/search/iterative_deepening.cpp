@@ -1,16 +1,25 @@
 // Iterative deepening: the root search again and again with growing budgets until the time or the
-// schedule ends.
+// schedule ends, or, past the schedule, until the next iteration would not end in time.
 
 #include "search/iterative_deepening.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "search/clock.h"
+#include "search/iteration_forecast.h"
+#include "search/node_search.h"
 #include "search/root_search.h"
 #include "search/transposition_table.h"
 
 namespace pentad {
+
+// The per-ply arrays (killers, the previous-line flags, the ordering rows) hold the plies below
+// PLY_LIMIT, where the node search stops expanding; no iteration's depth limit, with both threat
+// re-searches on top, may come near it. The table keeps the low 8 bits of Iteration.
+static_assert(DEEPEST_DEPTH_LIMIT + 2 * MAX_EXTENSIONS < PLY_LIMIT);
+static_assert(DEEPEST_ITERATION < 256);
 
 void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
     // 1. Nothing of an earlier move choice carries over.
@@ -25,12 +34,21 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
     AllocateTime(e);
 
     // 5.
-    e.PreviousLine[0] = 0;
-    e.SearchBudget    = FIRST_BUDGET;
-    e.DepthLimit      = FIRST_DEPTH_LIMIT;
-    e.Iteration       = 1;
+    e.PreviousLine[0]      = 0;
+    e.SearchBudget         = FIRST_BUDGET;
+    e.DepthLimit           = FIRST_DEPTH_LIMIT;
+    e.Iteration            = 1;
+    e.PredictedIterationMs = -1;
+
+    // Under DEEPEN_TO_MOVE_LIMIT the forecast is heeded only when the game's share set the
+    // deadline, below the per-move limit (as AllocateTime computes it).
+    const int64_t perMove = e.MoveLimitMs >= 0 ? e.MoveLimitMs : 1000 * int64_t(e.MoveTimeLimit);
+    const bool    heedForecast =
+        e.DeepenPastSchedule != DEEPEN_TO_MOVE_LIMIT || e.Deadline < perMove - e.MoveMarginMs;
 
     // 6. The first iteration always runs; the clock is read here only between iterations.
+    IterationForecast forecast;
+    int32_t           started = e.DeepenPastSchedule ? RunClock(e) : 0;
     for (;;) {
         SearchRoot(e, side);
         const int length = e.BestLine[0];
@@ -40,13 +58,33 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
         if (observer)
             observer(e, context, e.SearchBudget, e.DepthLimit, RunClock(e));
 
-        e.DepthLimit += 2;
-        e.SearchBudget *= 5;
-        if (e.MoveNumber <= EARLY_GAME_MOVES && e.SearchBudget == 5 * 625'000)
-            e.SearchBudget = LAST_BUDGET;
-        e.Iteration += 1;
-        if (RunClock(e) >= e.Deadline || e.SearchBudget > LAST_BUDGET)
+        const int64_t next = NextBudget(e.MoveNumber, e.SearchBudget);
+        if (!e.DeepenPastSchedule) {
+            e.DepthLimit += 2;
+            e.SearchBudget = int32_t(next);  // at most 5 * LAST_BUDGET
+            e.Iteration += 1;
+            if (RunClock(e) >= e.Deadline || e.SearchBudget > LAST_BUDGET)
+                break;
+            continue;
+        }
+
+        // Past the schedule the progression goes on while the budget fits its type and the next
+        // iteration is expected to end before the deadline: an iteration cut short wastes its
+        // time, which a game limit takes from every later move. An iteration is timed from one
+        // start to the next, so what the observer takes counts too.
+        const int32_t now = RunClock(e);
+        forecast.Record(int64_t(now) - started);
+        started = now;
+        if (next > std::numeric_limits<int32_t>::max())
             break;
+        const int64_t predicted = forecast.PredictMs();
+        if (now >= e.Deadline || (heedForecast && now + predicted >= int64_t(e.Deadline)))
+            break;
+        e.DepthLimit += 2;
+        e.SearchBudget = int32_t(next);
+        e.Iteration += 1;
+        e.PredictedIterationMs =
+            int32_t(std::min<int64_t>(predicted, std::numeric_limits<int32_t>::max()));
     }
 }
 

@@ -21,8 +21,7 @@ namespace pentad {
 
 namespace {
 
-constexpr int WIDE_NODE      = 19;  // more candidates than this make a node wide
-constexpr int MAX_EXTENSIONS = 2;   // threat re-searches nested at most this deep
+constexpr int WIDE_NODE = 19;  // more candidates than this make a node wide
 
 // The key of the position after `mover` plays `cell`, without putting the stone down.
 uint64_t KeyAfter(const Engine& e, CellIndex cell, int32_t mover) {

@@ -22,6 +22,8 @@ constexpr int32_t LEAF_VALUE_LIMIT = 30000;
 constexpr int32_t PLY_LIMIT       = KILLER_PLY_NB - 1;
 constexpr int32_t UNDECIDED_SCORE = 0;
 
+constexpr int MAX_EXTENSIONS = 2;  // threat re-searches nested at most this deep, each 2 plies
+
 constexpr int32_t LINE_RECORD_PLY = 19;  // a node at ply p <= 19 records the move of ply p + 1
 
 // Ordering bonuses on the MoveScore row of a node.

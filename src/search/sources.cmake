@@ -1,5 +1,6 @@
 list(APPEND PENTAD_CORE_SOURCES
   src/search/clock.cpp
+  src/search/iteration_forecast.cpp
   src/search/iterative_deepening.cpp
   src/search/node_search.cpp
   src/search/root_search.cpp

@@ -25,9 +25,11 @@ constexpr bool TIMED = false;
 constexpr bool TIMED = true;
 #endif
 
-std::unique_ptr<PipeProcess> StartEngine(uint32_t seed = 3) {
-    return std::make_unique<PipeProcess>(
-        std::vector<std::string>{PBRAIN_BINARY, "--seed", std::to_string(seed)});
+std::unique_ptr<PipeProcess> StartEngine(uint32_t seed = 3, const char* option = nullptr) {
+    std::vector<std::string> command{PBRAIN_BINARY, "--seed", std::to_string(seed)};
+    if (option)
+        command.push_back(option);
+    return std::make_unique<PipeProcess>(command);
 }
 
 bool IsMove(const std::optional<std::string>& answer) {
@@ -113,7 +115,8 @@ TEST(PipeProgram, ShortTimeoutTurnIsKept) {
     }
 }
 
-// The same position, seed and deadline give the same move as a turn of the file protocol.
+// With --fixed-schedule, the same position, seed and deadline give the same move as a turn of
+// the file protocol.
 TEST(PipeProgram, SameMoveAsTheFileProtocol) {
     const std::vector<std::vector<test::Stone>> positions = {
         {{10, 10, 'x'}},
@@ -142,7 +145,7 @@ TEST(PipeProgram, SameMoveAsTheFileProtocol) {
         ASSERT_EQ(RunTurn(*e, options), EXIT_MOVE_WRITTEN);
 
         // The pipe protocol: own stones are those of the side to move.
-        auto        engine = StartEngine(11);
+        auto        engine = StartEngine(11, "--fixed-schedule");
         std::string board  = "INFO timeout_turn 0\nBOARD\n";
         for (const test::Stone& stone : position)
             board += std::to_string(stone.x) + "," + std::to_string(stone.y) + ","

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "driver/pipe_session.h"
+#include "search/iterative_deepening.h"
+#include "search/time_allocation.h"
 
 namespace pentad {
 namespace {
@@ -288,6 +291,52 @@ TEST(PipeSession, MemoryLimitShrinksTheTableOrRefuses) {
     const std::string answer = s.One("TURN 0,19");
     ASSERT_TRUE(IsMove(answer, move)) << answer;
     EXPECT_EQ(s.session.Table()->IndexMask, (1 << TranspositionTable::FULL_INDEX_BITS) - 1);
+}
+
+// Whatever a manager sends about time, the deadline is defined and the deepening ends: after the
+// first iteration when the time is gone, and at the last budget that fits 32 bits when neither
+// limit binds (every iteration here is an instant win, so only the clock or the budget ends it).
+TEST(PipeSession, TimeSettingsOfEveryKindGiveADeadlineAndAnEnd) {
+    constexpr int32_t MAX     = std::numeric_limits<int32_t>::max();
+    const int32_t     divisor = ExpectedOwnMoves(4) + 1 - 4;  // 8 stones: 4 moves each
+
+    struct Case {
+        std::vector<std::string> info;
+        int32_t                  deadline;
+        int32_t                  iterations;
+    };
+
+    const Case cases[] = {
+        {{}, 180000 / divisor, DEEPEST_ITERATION},  // unsent: 30 s a move, 180 s a game
+        {{"timeout_turn 0"}, -MIN_PIPE_MARGIN_MS, 1},
+        {{"timeout_turn 0", "timeout_match 0"}, -MIN_PIPE_MARGIN_MS, 1},
+        {{"timeout_match 180000", "time_left 0"}, 0, 1},
+        {{"timeout_match 180000", "time_left -5000"}, -5000 / divisor, 1},
+        {{"timeout_match 0", "timeout_turn 5000"}, 4500, DEEPEST_ITERATION},
+        {{"timeout_match 0"}, 29500, DEEPEST_ITERATION},
+        {{"timeout_match 0", "time_left 0", "timeout_turn 300"}, 270, DEEPEST_ITERATION},
+        {{"timeout_turn 2147483647", "timeout_match 0"}, MAX / divisor, DEEPEST_ITERATION},
+        {{"timeout_turn 2147483647", "timeout_match 2147483647", "time_left 2147483647"},
+            MAX / divisor, DEEPEST_ITERATION},
+    };
+    for (const Case& c : cases) {
+        PipeOptions options = QuickOptions();
+        options.deadlineMs.reset();
+        Session s(options);
+        EXPECT_EQ(s.One("START 20"), "OK");
+        std::string shown;
+        for (const std::string& info : c.info) {
+            EXPECT_TRUE(s.Send("INFO " + info).empty()) << info;
+            shown += info + "; ";
+        }
+        for (const char* stone :
+            {"BOARD", "1,4,1", "2,4,1", "3,4,1", "4,4,1", "1,8,2", "2,8,2", "3,8,2", "4,8,2"})
+            EXPECT_TRUE(s.Send(stone).empty());
+        EXPECT_EQ(s.One("DONE"), "0,4") << shown;
+        const Engine& e = *s.session.LastEngine();
+        EXPECT_EQ(e.Deadline, c.deadline) << shown;
+        EXPECT_EQ(e.Iteration, c.iterations) << shown;
+    }
 }
 
 // Nothing follows the answer: managers suspend the engine the moment it arrives, so the table is

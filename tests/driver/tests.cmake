@@ -47,3 +47,12 @@ if(UNIX)
       $<TARGET_FILE:pbrain-pentad> --moves 4 --limits 200,1000 --tolerance 60
       --start-limit $<IF:$<CONFIG:Debug>,1000,50>)
 endif()
+
+# The match runner in its short form, so the script keeps working: the deepening against the
+# fixed schedule, one opening with both colours at 100 ms a move, the games side by side.
+add_test(NAME match_short
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/match
+    --first $<TARGET_FILE:pbrain-pentad>
+    --second "$<TARGET_FILE:pbrain-pentad> --fixed-schedule"
+    --ms 100 --tolerance 250 --concurrency 2 --records ${CMAKE_BINARY_DIR}/match-records
+    ${CMAKE_SOURCE_DIR}/tests/tools/match_openings.txt)

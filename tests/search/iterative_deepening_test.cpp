@@ -1,11 +1,13 @@
 // Iterative deepening: the schedule of budgets and depth limits, the sampling cap, deadlines
 // between and within iterations, and repeatable results.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 #include "search/iterative_deepening.h"
+#include "search/node_search.h"
 #include "search/search_setup.h"
 #include "support/test_position.h"
 
@@ -83,6 +85,176 @@ TEST(IterativeDeepening, ScheduleDependsOnTheMoveNumber) {
         EXPECT_EQ(e->PreviousLine[0], e->BestLine[0]);
         EXPECT_EQ(e->PreviousLine[1], e->BestLine[1]);
     }
+}
+
+// Past the schedule the progression goes on while the clock allows; a clock that never moves
+// leaves it to the budget's type, whose range ends it after the tenth iteration.
+TEST(IterativeDeepening, PastTheScheduleUntilTheBudgetWouldOverflow) {
+    struct Case {
+        int32_t                moveNumber;
+        std::vector<Iteration> iterations;
+    };
+
+    const Case cases[] = {
+        {9, {{1000, 15}, {5000, 17}, {25000, 19}, {125000, 21}, {625000, 23}, {1500000, 25},
+                {7500000, 27}, {37500000, 29}, {187500000, 31}, {937500000, 33}}},
+        {10, {{1000, 15}, {5000, 17}, {25000, 19}, {125000, 21}, {625000, 23}, {3125000, 25},
+                 {15625000, 27}, {78125000, 29}, {390625000, 31}, {1953125000, 33}}},
+    };
+    for (const Case& c : cases) {
+        auto e = EitherSideWins();
+        ASSERT_TRUE(e);
+        e->MoveNumber         = c.moveNumber;
+        e->DeepenPastSchedule = 1;
+        ManualClock clock;
+        Recorder    recorder;
+        Deepen(*e, clock, recorder);
+        ASSERT_EQ(recorder.iterations.size(), c.iterations.size()) << c.moveNumber;
+        for (size_t k = 0; k < c.iterations.size(); ++k) {
+            EXPECT_EQ(recorder.iterations[k].budget, c.iterations[k].budget) << k;
+            EXPECT_EQ(recorder.iterations[k].depth, c.iterations[k].depth) << k;
+        }
+        EXPECT_EQ(int32_t(c.iterations.size()), DEEPEST_ITERATION);
+        EXPECT_EQ(c.iterations.back().depth, DEEPEST_DEPTH_LIMIT);
+        EXPECT_EQ(e->BestLine[1], c.moveNumber % 2 == 1 ? CellOf(0, 4) : CellOf(0, 8));
+    }
+}
+
+// Iterations whose times the observer sets: the next one starts only when the last one's time,
+// grown as it grew from the one before, lets it end before the deadline.
+struct TimedRecorder {
+    ManualClock          clock;
+    std::vector<int32_t> durations;  // of iterations 1, 2, ...
+    std::vector<int32_t> predicted;  // PredictedIterationMs as each iteration ends
+    size_t               ran = 0;
+
+    static void Observe(Engine& e, void* context, int32_t, int32_t, int32_t) {
+        auto* r = static_cast<TimedRecorder*>(context);
+        r->predicted.push_back(e.PredictedIterationMs);
+        r->clock.now += r->durations[std::min(r->ran, r->durations.size() - 1)];
+        ++r->ran;
+    }
+};
+
+TEST(IterativeDeepening, NextIterationOnlyWhenItIsPredictedToEndInTime) {
+    struct Case {
+        std::vector<int32_t> durations;
+        int32_t              deadline;
+        size_t               iterations;
+        std::vector<int32_t> predicted;
+    };
+
+    // Fixed schedule through iteration 5 (MoveNumber 10), then budgets 3,125,000 and on, five
+    // times the last each, as through the schedule.
+    const Case cases[] = {
+        // After a time below 5 ms the growth is taken as 2.5; from 20 to 40 ms the time doubled,
+        // so iteration 6 is predicted at 80 ms, from 70 ms on.
+        {{0, 0, 10, 20, 40}, 150, 5, {-1, 3, 3, 25, 40}},
+        {{0, 0, 10, 20, 40}, 151, 7, {-1, 3, 3, 25, 40, 80, 40}},
+        // A tenfold growth counts as fivefold: 5000 ms after the 1000 ms of iteration 5.
+        {{0, 0, 10, 100, 1000}, 6110, 5, {-1, 3, 3, 25, 500}},
+        {{0, 0, 10, 100, 1000}, 6111, 10, {-1, 3, 3, 25, 500, 5000, 1000, 1000, 1000, 1000}},
+        // An iteration is never predicted shorter than the last.
+        {{0, 0, 100, 10}, 1000000, 10, {-1, 3, 3, 250, 10, 10, 10, 10, 10, 10}},
+        // Times of 4 ms are all too short to measure a growth.
+        {{0, 0, 2, 4, 4, 4}, 24, 6, {-1, 3, 3, 5, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        auto e = EitherSideWins();
+        ASSERT_TRUE(e);
+        e->MoveNumber         = 10;
+        e->DeepenPastSchedule = 1;
+        TimedRecorder recorder;
+        recorder.durations = c.durations;
+        e->Table           = &test::ClearedTable();
+        e->RunClockSource  = &recorder.clock;
+        e->MoveLimitMs     = c.deadline;
+        e->MoveMarginMs    = 0;
+        e->MatchTimeLeft   = 2'000'000'000;
+        // Each iteration is an instant win at the root, whatever its budget.
+        IterativeDeepening(*e, &TimedRecorder::Observe, &recorder);
+        EXPECT_EQ(e->Deadline, c.deadline);
+        EXPECT_EQ(recorder.ran, c.iterations) << c.deadline;
+        EXPECT_EQ(recorder.predicted, c.predicted) << c.deadline;
+    }
+}
+
+// DEEPEN_TO_MOVE_LIMIT heeds the forecast only when the game's share sets the deadline: under the
+// per-move limit the iterations go on until the deadline has passed.
+TEST(IterativeDeepening, ToMoveLimitHeedsTheForecastOnlyUnderTheShare) {
+    struct Case {
+        int32_t moveLimitMs, matchTimeLeft;
+        size_t  iterations;
+    };
+
+    const int32_t divisor = ExpectedOwnMoves(4) + 1 - 4;  // 8 stones: 4 moves each
+    const Case    cases[] = {
+           {150, 2'000'000'000, 7},        // the per-move limit: iterations at 70, 110 and 150 ms
+           {1'000'000, 150 * divisor, 5},  // the share: iteration 6 is predicted at 80 ms from 70
+    };
+    for (const Case& c : cases) {
+        auto e = EitherSideWins();
+        ASSERT_TRUE(e);
+        e->MoveNumber         = 10;
+        e->DeepenPastSchedule = DEEPEN_TO_MOVE_LIMIT;
+        TimedRecorder recorder;
+        recorder.durations = {0, 0, 10, 20, 40};
+        e->Table           = &test::ClearedTable();
+        e->RunClockSource  = &recorder.clock;
+        e->MoveLimitMs     = c.moveLimitMs;
+        e->MoveMarginMs    = 0;
+        e->MatchTimeLeft   = c.matchTimeLeft;
+        IterativeDeepening(*e, &TimedRecorder::Observe, &recorder);
+        EXPECT_EQ(e->Deadline, 150);
+        EXPECT_EQ(recorder.ran, c.iterations) << c.moveLimitMs;
+    }
+}
+
+// A clock that passes the deadline once an iteration has analysed `perIteration` positions and
+// is set back as the iteration ends, so every iteration of the progression runs, each cut short.
+// It notes the deepest ply the analysis was asked for.
+class NodeCountClock : public Clock {
+public:
+    NodeCountClock(const Engine& engine, uint64_t nodes) : e(engine), perIteration(nodes) { }
+
+    int32_t Milliseconds() override {
+        deepestPly = std::max(deepestPly, e.Request.Ply);
+        return e.NodesAnalysed >= start + perIteration ? e.Deadline : 0;
+    }
+
+    static void Observe(Engine& e, void* context, int32_t budget, int32_t depth, int32_t) {
+        auto* clock = static_cast<NodeCountClock*>(context);
+        clock->depths.push_back(depth);
+        clock->budgets.push_back(budget);
+        clock->start = e.NodesAnalysed;
+    }
+
+    const Engine&        e;
+    uint64_t             perIteration, start = 0;
+    int32_t              deepestPly = 0;
+    std::vector<int32_t> depths, budgets;
+};
+
+// The deepest iteration, budget 1,953,125,000 and depth limit 33, on a real position: its lines
+// run past the plies of the fixed schedule and stay within the per-ply arrays.
+TEST(IterativeDeepening, DeepestIterationStaysWithinThePlyArrays) {
+    auto e = MiddleGame();
+    ASSERT_TRUE(e);
+    e->DeepenPastSchedule = 1;
+    NodeCountClock clock(*e, 3000);
+    e->Table          = &test::ClearedTable();
+    e->RunClockSource = &clock;
+    e->MatchTimeLeft  = 2'000'000'000;
+    e->MoveTimeLimit  = 1'000'000;
+    IterativeDeepening(*e, &NodeCountClock::Observe, &clock);
+    ASSERT_EQ(clock.depths.size(), size_t(DEEPEST_ITERATION));
+    EXPECT_EQ(clock.depths.back(), DEEPEST_DEPTH_LIMIT);
+    EXPECT_EQ(clock.budgets.back(), 1'953'125'000);
+    EXPECT_GT(clock.deepestPly, 25);
+    EXPECT_LT(clock.deepestPly, PLY_LIMIT);
+    ASSERT_GE(e->BestLine[0], 1);
+    EXPECT_LE(e->BestLine[0], LINE_RECORD_PLY + 1);
+    EXPECT_EQ(e->Board[e->BestLine[1]], EMPTY);
 }
 
 TEST(IterativeDeepening, SamplingCapFromMoveTwelve) {
