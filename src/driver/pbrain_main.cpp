@@ -23,12 +23,12 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--fixed-schedule") == 0) {
             options.fixedSchedule = true;
             continue;
-        } else if (std::strcmp(argv[i], "--to-move-limit") == 0) {
-            options.toMoveLimit = true;
+        } else if (std::strcmp(argv[i], "--heed-forecast") == 0) {
+            options.heedForecast = true;
             continue;
         }
         std::fprintf(
-            stderr, "usage: %s [--seed N] [--fixed-schedule] [--to-move-limit]\n", argv[0]);
+            stderr, "usage: %s [--seed N] [--fixed-schedule] [--heed-forecast]\n", argv[0]);
         return 2;
     }
     pentad::UseBinaryCommandInput();

@@ -306,8 +306,8 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     e.Table              = table.get();
     e.RunClockSource     = &requestClock;
     e.DeepenPastSchedule = options.fixedSchedule ? 0
-                         : options.toMoveLimit   ? DEEPEN_TO_MOVE_LIMIT
-                                                 : DEEPEN_IN_TIME;
+                         : options.heedForecast  ? DEEPEN_IN_TIME
+                                                 : DEEPEN_TO_MOVE_LIMIT;
 
     const MoveChoice choice = ChooseMove(e, &ReportIteration, out);
     ReleaseBook(e);

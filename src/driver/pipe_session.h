@@ -34,9 +34,10 @@ struct PipeOptions {
     // The deepening ends with the fixed schedule, so every move request chooses exactly as a turn
     // of the file program; by default it goes on while the clock allows.
     bool fixedSchedule = false;
-    // Past the schedule, the forecast ends the deepening only when the game's share sets the
-    // deadline (DEEPEN_TO_MOVE_LIMIT).
-    bool toMoveLimit = false;
+    // Past the schedule, the forecast ends the deepening whatever sets the deadline
+    // (DEEPEN_IN_TIME); by default only when the game's share sets it (DEEPEN_TO_MOVE_LIMIT), which
+    // scored better in matches.
+    bool heedForecast = false;
 };
 
 // The time kept free of the per-move limit: 500 ms for long limits, a tenth of short ones, never
