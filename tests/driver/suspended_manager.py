@@ -23,6 +23,8 @@ import subprocess
 import sys
 import time
 
+from pipe_selfplay import five  # the same rule, beside this script
+
 
 class Engine:
     """One engine process, suspended between its answers."""
@@ -76,20 +78,6 @@ class Engine:
         status = self.process.wait(timeout=30)
         if status != 0:
             raise SystemExit(f"engine exited with status {status}")
-
-
-def five(board, move, player):
-    x, y = move
-    for dx, dy in ((1, 0), (0, 1), (1, 1), (1, -1)):
-        run = 1
-        for sign in (1, -1):
-            k = 1
-            while board.get((x + sign * k * dx, y + sign * k * dy)) == player:
-                run += 1
-                k += 1
-        if run >= 5:
-            return True
-    return False
 
 
 def parse_move(text, board):
