@@ -120,7 +120,7 @@ void CheckAnswers(const std::vector<std::string>& answers,
 class OutputCapture {
 public:
 #if defined(_WIN32)
-    OutputCapture() : file(std::tmpfile()) { }
+    OutputCapture() : file(test::OpenTempFile()) { }
 
     ~OutputCapture() {
         if (file)

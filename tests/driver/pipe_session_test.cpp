@@ -14,6 +14,7 @@
 #include "driver/pipe_session.h"
 #include "search/iterative_deepening.h"
 #include "search/time_allocation.h"
+#include "support/memory_stream.h"
 
 namespace pentad {
 namespace {
@@ -30,7 +31,7 @@ PipeOptions QuickOptions() {
 class Session {
 public:
     explicit Session(const PipeOptions& options = QuickOptions()) :
-        out(std::tmpfile()), session(options, out) { }
+        out(test::OpenTempFile()), session(options, out) { }
 
     ~Session() { std::fclose(out); }
 
