@@ -56,3 +56,11 @@ add_test(NAME match_short
     --second "$<TARGET_FILE:pbrain-pentad> --fixed-schedule"
     --ms 100 --tolerance 250 --concurrency 2 --records ${CMAKE_BINARY_DIR}/match-records
     ${CMAKE_SOURCE_DIR}/tests/tools/match_openings.txt)
+
+# The forecast replay on a small record: a move whose third iteration the clock cut (the forecast,
+# 60 ms grown twofold from 100 ms, passes that deadline of 200 ms) and a move of short iterations.
+add_test(NAME forecast_quality
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/forecast-quality
+    ${CMAKE_SOURCE_DIR}/tests/tools/forecast_records)
+set_tests_properties(forecast_quality PROPERTIES PASS_REGULAR_EXPRESSION
+  "^2 moves of the first engine\nfinished iterations foretold at 20 ms or more: 2\; actual / predicted: median 1\\.20, 10 % 0\\.67[^\n]*\niterations cut by the clock: 1\; the forecast would have left 1 \\(100 %\\) unstarted\nfinished iterations in moves with a cut one: 2\; the forecast would have left 0 \\(0 %\\) unstarted\n$")
