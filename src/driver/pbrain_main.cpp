@@ -26,9 +26,12 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--heed-forecast") == 0) {
             options.heedForecast = true;
             continue;
+        } else if (std::strcmp(argv[i], "--to-deadline") == 0) {
+            options.toDeadline = true;
+            continue;
         }
-        std::fprintf(
-            stderr, "usage: %s [--seed N] [--fixed-schedule] [--heed-forecast]\n", argv[0]);
+        std::fprintf(stderr,
+            "usage: %s [--seed N] [--fixed-schedule] [--heed-forecast] [--to-deadline]\n", argv[0]);
         return 2;
     }
     pentad::UseBinaryCommandInput();

@@ -307,6 +307,7 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     e.RunClockSource     = &requestClock;
     e.DeepenPastSchedule = options.fixedSchedule ? 0
                          : options.heedForecast  ? DEEPEN_IN_TIME
+                         : options.toDeadline    ? DEEPEN_TO_DEADLINE
                                                  : DEEPEN_TO_MOVE_LIMIT;
 
     const MoveChoice choice = ChooseMove(e, &ReportIteration, out);

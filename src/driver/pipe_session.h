@@ -38,6 +38,9 @@ struct PipeOptions {
     // (DEEPEN_IN_TIME); by default only when the game's share sets it (DEEPEN_TO_MOVE_LIMIT), which
     // scored better in matches.
     bool heedForecast = false;
+    // Past the schedule, the forecast is never heeded: the deadline alone ends the deepening
+    // (DEEPEN_TO_DEADLINE).
+    bool toDeadline = false;
 };
 
 // The time kept free of the per-move limit: 500 ms for long limits, a tenth of short ones, never

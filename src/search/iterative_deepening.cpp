@@ -44,7 +44,8 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
     // deadline, below the per-move limit (as AllocateTime computes it).
     const int64_t perMove = e.MoveLimitMs >= 0 ? e.MoveLimitMs : 1000 * int64_t(e.MoveTimeLimit);
     const bool    heedForecast =
-        e.DeepenPastSchedule != DEEPEN_TO_MOVE_LIMIT || e.Deadline < perMove - e.MoveMarginMs;
+        e.DeepenPastSchedule == DEEPEN_IN_TIME
+        || (e.DeepenPastSchedule == DEEPEN_TO_MOVE_LIMIT && e.Deadline < perMove - e.MoveMarginMs);
 
     // 6. The first iteration always runs; the clock is read here only between iterations.
     IterationForecast forecast;

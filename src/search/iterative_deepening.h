@@ -20,9 +20,11 @@ constexpr int32_t EARLY_GAME_MOVES  = 9;          // up to this move, 3,125,000 
 // DEEPEN_IN_TIME starts the next iteration only when it is expected to end before the deadline,
 // and DEEPEN_TO_MOVE_LIMIT does so only when the game's share sets the deadline: under the
 // per-move limit, time left unused is lost, so the next iteration starts while any is left and
-// the deadline cuts it.
+// the deadline cuts it. DEEPEN_TO_DEADLINE never heeds the forecast: a cut iteration still
+// plays its best move of those it searched.
 constexpr uint8_t DEEPEN_IN_TIME       = 1;
 constexpr uint8_t DEEPEN_TO_MOVE_LIMIT = 2;
+constexpr uint8_t DEEPEN_TO_DEADLINE   = 3;
 
 // The budget of the iteration after one with `budget`.
 constexpr int64_t NextBudget(int32_t moveNumber, int64_t budget) {

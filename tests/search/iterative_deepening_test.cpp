@@ -179,24 +179,32 @@ TEST(IterativeDeepening, NextIterationOnlyWhenItIsPredictedToEndInTime) {
     }
 }
 
-// DEEPEN_TO_MOVE_LIMIT heeds the forecast only when the game's share sets the deadline: under the
-// per-move limit the iterations go on until the deadline has passed.
-TEST(IterativeDeepening, ToMoveLimitHeedsTheForecastOnlyUnderTheShare) {
+// DEEPEN_IN_TIME always heeds the forecast, DEEPEN_TO_MOVE_LIMIT only when the game's share sets
+// the deadline, DEEPEN_TO_DEADLINE never: unheeded, the iterations go on until the deadline has
+// passed.
+TEST(IterativeDeepening, TheModeDecidesWhenTheForecastIsHeeded) {
     struct Case {
+        uint8_t mode;
         int32_t moveLimitMs, matchTimeLeft;
         size_t  iterations;
     };
 
     const int32_t divisor = ExpectedOwnMoves(4) + 1 - 4;  // 8 stones: 4 moves each
-    const Case    cases[] = {
-           {150, 2'000'000'000, 7},        // the per-move limit: iterations at 70, 110 and 150 ms
-           {1'000'000, 150 * divisor, 5},  // the share: iteration 6 is predicted at 80 ms from 70
+    // Under the per-move limit, unheeded, iterations end at 70, 110 and 150 ms; heeded, iteration
+    // 6 is predicted at 80 ms from 70 and does not start.
+    const Case cases[] = {
+        {DEEPEN_IN_TIME, 150, 2'000'000'000, 5},
+        {DEEPEN_IN_TIME, 1'000'000, 150 * divisor, 5},
+        {DEEPEN_TO_MOVE_LIMIT, 150, 2'000'000'000, 7},
+        {DEEPEN_TO_MOVE_LIMIT, 1'000'000, 150 * divisor, 5},
+        {DEEPEN_TO_DEADLINE, 150, 2'000'000'000, 7},
+        {DEEPEN_TO_DEADLINE, 1'000'000, 150 * divisor, 7},
     };
     for (const Case& c : cases) {
         auto e = EitherSideWins();
         ASSERT_TRUE(e);
         e->MoveNumber         = 10;
-        e->DeepenPastSchedule = DEEPEN_TO_MOVE_LIMIT;
+        e->DeepenPastSchedule = c.mode;
         TimedRecorder recorder;
         recorder.durations = {0, 0, 10, 20, 40};
         e->Table           = &test::ClearedTable();
@@ -206,7 +214,7 @@ TEST(IterativeDeepening, ToMoveLimitHeedsTheForecastOnlyUnderTheShare) {
         e->MatchTimeLeft   = c.matchTimeLeft;
         IterativeDeepening(*e, &TimedRecorder::Observe, &recorder);
         EXPECT_EQ(e->Deadline, 150);
-        EXPECT_EQ(recorder.ran, c.iterations) << c.moveLimitMs;
+        EXPECT_EQ(recorder.ran, c.iterations) << int(c.mode) << " " << c.moveLimitMs;
     }
 }
 
