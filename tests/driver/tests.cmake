@@ -57,8 +57,9 @@ add_test(NAME match_short
     --ms 100 --tolerance 250 --concurrency 2 --records ${CMAKE_BINARY_DIR}/match-records
     ${CMAKE_SOURCE_DIR}/tests/tools/match_openings.txt)
 
-# The forecast replay on a small record: a move whose third iteration the clock cut (the forecast,
-# 60 ms grown twofold from 100 ms, passes that deadline of 200 ms) and a move of short iterations.
+# The forecast replay on a small record: a move whose fourth iteration the clock cut at 200 ms
+# (foretold at 120 ms, 60 ms grown twofold, from 100 ms on: past that deadline) and a move of short
+# iterations.
 add_test(NAME forecast_quality
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/forecast-quality
     ${CMAKE_SOURCE_DIR}/tests/tools/forecast_records)
