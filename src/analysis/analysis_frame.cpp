@@ -101,6 +101,17 @@ template<Colour Us>
 
 }  // namespace
 
+int32_t DeepBudgetClassWidth(const Engine& e, int32_t budget) {
+    // Without thresholds or a base that makes classes grow, no further class can begin.
+    if (e.BudgetBase < 2 || e.BudgetThresholds[BUDGET_CLASS_NB - 1] <= 0)
+        return e.BudgetBase;
+    int32_t width = CapTable[BUDGET_CLASS_NB - 1];
+    for (int64_t threshold = e.BudgetThresholds[BUDGET_CLASS_NB - 1]; budget >= threshold;
+         threshold *= e.BudgetBase)
+        width += e.DeepWidthStep;
+    return width;
+}
+
 void AppendToList(Engine& e, int list, int cell) {
     assert(list >= 0 && list < THREAT_LIST_NB);
     int16_t* cells = e.ThreatLists[list];

@@ -12,12 +12,17 @@ constexpr int SCAN_THRESHOLD = 58;  // a cell is classified when a cell score re
 // its candidates and the node search divides its budget by it.
 constexpr int32_t CapTable[BUDGET_CLASS_NB] = {3, 4, 4, 5, 5, 5, 6, 6, 7, 7, 7, 7};
 
-// The width of a budget's class; a budget at or above every threshold gets BudgetBase.
+// Past the last threshold the classes go on, each BudgetBase times the one before and
+// DeepWidthStep wider, so that a deepened iteration is at every ply at least as wide as the one
+// before it. The fixed schedule's budgets never reach them.
+int32_t DeepBudgetClassWidth(const Engine& e, int32_t budget);
+
+// The width of a budget's class.
 inline int32_t BudgetClassWidth(const Engine& e, int32_t budget) {
     for (int k = 0; k < BUDGET_CLASS_NB; ++k)
         if (budget < e.BudgetThresholds[k])
             return CapTable[k];
-    return e.BudgetBase;
+    return DeepBudgetClassWidth(e, budget);
 }
 
 // Appends a cell to a threat list; a full list drops further cells.

@@ -202,6 +202,17 @@ struct Engine {
     uint8_t DeepenPastSchedule;
     // What the running iteration was predicted to take, in ms; -1 when nothing was predicted.
     int32_t PredictedIterationMs;
+    // Past the twelve budget classes, which only deepened iterations reach, each further class is
+    // this much wider than the one before.
+    int32_t DeepWidthStep = 1;
+    // During a win check, the defender: its nodes search every candidate of their analysis, not
+    // only the budget class's width. 0 otherwise.
+    int32_t ProofDefender;
+    // Why the root analysis decided the last move alone (ROOT_DECIDED_*); 0 when it did not.
+    uint8_t RootDecided;
+    // The win check of the last iteration (WIN_*), and the score the check gave its move.
+    uint8_t WinCheck;
+    int32_t WinCheckScore;
 
     // --- Geometry, set-up only ---
     // The board is the BoardSize x BoardSize corner of the 20 x 20 numbering (MIN_BOARD_SIZE to

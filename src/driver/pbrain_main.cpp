@@ -21,17 +21,29 @@ int main(int argc, char** argv) {
                 continue;
             }
         } else if (std::strcmp(argv[i], "--fixed-schedule") == 0) {
-            options.fixedSchedule = true;
+            options.deepening = 0;
             continue;
         } else if (std::strcmp(argv[i], "--heed-forecast") == 0) {
-            options.heedForecast = true;
+            options.deepening = pentad::DEEPEN_IN_TIME;
+            continue;
+        } else if (std::strcmp(argv[i], "--share-forecast") == 0) {
+            options.deepening = pentad::DEEPEN_TO_MOVE_LIMIT;
             continue;
         } else if (std::strcmp(argv[i], "--to-deadline") == 0) {
-            options.toDeadline = true;
+            options.deepening = pentad::DEEPEN_TO_DEADLINE;
             continue;
+        } else if (std::strcmp(argv[i], "--deep-width-step") == 0 && i + 1 < argc) {
+            char*      end  = nullptr;
+            const long step = std::strtol(argv[++i], &end, 10);
+            if (*end == '\0' && step >= 0 && step <= 8) {
+                options.deepWidthStep = int32_t(step);
+                continue;
+            }
         }
         std::fprintf(stderr,
-            "usage: %s [--seed N] [--fixed-schedule] [--heed-forecast] [--to-deadline]\n", argv[0]);
+            "usage: %s [--seed N] [--fixed-schedule | --share-forecast | --heed-forecast | "
+            "--to-deadline] [--deep-width-step 0..8]\n",
+            argv[0]);
         return 2;
     }
     pentad::UseBinaryCommandInput();

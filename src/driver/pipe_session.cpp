@@ -48,7 +48,10 @@ bool HasStones(const uint8_t* stones) {
 // Every iteration as a MESSAGE line: the managers show the engine's thinking.
 void ReportIteration(Engine& e, void* context, int32_t, int32_t depth, int32_t elapsedMs) {
     std::FILE* out = static_cast<std::FILE*>(context);
-    std::fprintf(out, "MESSAGE %s\n", FormatIteration(e, depth, elapsedMs).c_str());
+    if (e.RootDecided && e.DeepenPastSchedule == DEEPEN_BY_PLAN)
+        std::fprintf(out, "MESSAGE %s\n", FormatDecidedMove(e, elapsedMs).c_str());
+    else
+        std::fprintf(out, "MESSAGE %s\n", FormatIteration(e, depth, elapsedMs).c_str());
     std::fflush(out);
 }
 
@@ -305,10 +308,8 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     }
     e.Table              = table.get();
     e.RunClockSource     = &requestClock;
-    e.DeepenPastSchedule = options.fixedSchedule ? 0
-                         : options.heedForecast  ? DEEPEN_IN_TIME
-                         : options.toDeadline    ? DEEPEN_TO_DEADLINE
-                                                 : DEEPEN_TO_MOVE_LIMIT;
+    e.DeepenPastSchedule = options.deepening;
+    e.DeepWidthStep      = options.deepWidthStep;
 
     const MoveChoice choice = ChooseMove(e, &ReportIteration, out);
     ReleaseBook(e);

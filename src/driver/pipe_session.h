@@ -14,6 +14,7 @@
 #include "driver/manager_settings.h"
 #include "platform/platform.h"
 #include "search/clock.h"
+#include "search/iterative_deepening.h"
 #include "search/transposition_table.h"
 
 namespace pentad {
@@ -31,16 +32,11 @@ struct PipeOptions {
     std::optional<int32_t> deadlineMs;
     // Tests and fuzzing: the transposition table's index bits at most.
     int32_t maxIndexBits = TranspositionTable::FULL_INDEX_BITS;
-    // The deepening ends with the fixed schedule, so every move request chooses exactly as a turn
-    // of the file program; by default it goes on while the clock allows.
-    bool fixedSchedule = false;
-    // Past the schedule, the forecast ends the deepening whatever sets the deadline
-    // (DEEPEN_IN_TIME); by default only when the game's share sets it (DEEPEN_TO_MOVE_LIMIT), which
-    // scored better in matches.
-    bool heedForecast = false;
-    // Past the schedule, the forecast is never heeded: the deadline alone ends the deepening
-    // (DEEPEN_TO_DEADLINE).
-    bool toDeadline = false;
+    // How the deepening ends (Engine::DeepenPastSchedule): 0, the fixed schedule, makes every move
+    // request choose exactly as a turn of the file program; by default the time plan runs it.
+    uint8_t deepening = DEEPEN_BY_PLAN;
+    // Past the twelve budget classes, how much wider each further class is (Engine::DeepWidthStep).
+    int32_t deepWidthStep = 1;
 };
 
 // The time kept free of the per-move limit: 500 ms for long limits, a tenth of short ones, never

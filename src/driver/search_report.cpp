@@ -6,6 +6,9 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "search/root_search.h"
+#include "search/win_check.h"
+
 namespace pentad {
 
 std::string FormatSearchFigures(const SearchFigures& f) {
@@ -36,7 +39,26 @@ std::string FormatIteration(const Engine& e, int32_t depth, int32_t elapsedMs) {
         line += " (stopped by the clock before any move was searched)";
     else if (elapsedMs >= e.Deadline)
         line += " (stopped by the clock)";
+    if (e.WinCheck == WIN_CHECKED)
+        line += " (win checked against every defence)";
+    else if (e.WinCheck == WIN_REFUTED)
+        line +=
+            " (claimed win refuted: a defence holds, ev " + std::to_string(e.WinCheckScore) + ")";
+    else if (e.WinCheck == WIN_UNCHECKED)
+        line += " (claimed win not checked: the clock stopped the check)";
     return line;
+}
+
+std::string FormatDecidedMove(const Engine& e, int32_t elapsedMs) {
+    const char* why  = e.RootDecided == ROOT_DECIDED_FIVE      ? "it makes five"
+                     : e.RootDecided == ROOT_DECIDED_ONLY_MOVE ? "it is the only move worth playing"
+                                                               : "no move is a candidate";
+    const int   move = e.BestLine[1];
+    std::string text = "move decided by the analysis alone: " + std::string(why) + "; tm "
+                     + std::to_string(elapsedMs) + " pv";
+    if (move >= 0 && move < CELL_NB)
+        text += " " + std::to_string(XOf(move)) + "," + std::to_string(YOf(move));
+    return text;
 }
 
 }  // namespace pentad

@@ -23,7 +23,10 @@ std::string FormatSearchFigures(const SearchFigures& figures);
 
 // One iteration as the pipe's MESSAGE line (without the word MESSAGE) and pentad-analyse print
 // it: the figures, then "pv" and the best line as x,y moves, and a note in brackets when the clock
-// stopped the iteration.
+// stopped the iteration or a claimed win was checked.
 std::string FormatIteration(const Engine& e, int32_t depth, int32_t elapsedMs);
+
+// The one line of a move the root analysis decided alone: why, then the figures and the move.
+std::string FormatDecidedMove(const Engine& e, int32_t elapsedMs);
 
 }  // namespace pentad

@@ -10,8 +10,10 @@
 #include "search/clock.h"
 #include "search/iteration_forecast.h"
 #include "search/node_search.h"
+#include "search/planned_deepening.h"
 #include "search/root_search.h"
 #include "search/transposition_table.h"
+#include "search/win_check.h"
 
 namespace pentad {
 
@@ -39,6 +41,12 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
     e.DepthLimit           = FIRST_DEPTH_LIMIT;
     e.Iteration            = 1;
     e.PredictedIterationMs = -1;
+    e.RootDecided          = 0;
+    e.WinCheck             = WIN_NOT_CLAIMED;
+    if (e.DeepenPastSchedule == DEEPEN_BY_PLAN) {
+        DeepenByPlan(e, side, observer, context);
+        return;
+    }
 
     // Under DEEPEN_TO_MOVE_LIMIT the forecast is heeded only when the game's share set the
     // deadline, below the per-move limit (as AllocateTime computes it).

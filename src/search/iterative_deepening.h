@@ -25,6 +25,8 @@ constexpr int32_t EARLY_GAME_MOVES  = 9;          // up to this move, 3,125,000 
 constexpr uint8_t DEEPEN_IN_TIME       = 1;
 constexpr uint8_t DEEPEN_TO_MOVE_LIMIT = 2;
 constexpr uint8_t DEEPEN_TO_DEADLINE   = 3;
+// DEEPEN_BY_PLAN: the time plan sets a target and a hard limit for the move (see DeepenByPlan).
+constexpr uint8_t DEEPEN_BY_PLAN = 4;
 
 // The budget of the iteration after one with `budget`.
 constexpr int64_t NextBudget(int32_t moveNumber, int64_t budget) {

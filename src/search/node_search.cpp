@@ -147,7 +147,8 @@ int32_t SearchNode(Engine& e,
 
     // Step 7. Candidates beyond the cap stay in the list: the selection may still pick them.
     const int len = std::clamp<int>(candidates[0], 0, CELL_NB);
-    const int n   = std::clamp<int>(req.MaxMoves, 0, len);
+    // A win check searches every defence the analysis found.
+    const int n   = side == e.ProofDefender ? len : std::clamp<int>(req.MaxMoves, 0, len);
     candidates[0] = int16_t(n);
     if (n > WIDE_NODE)
         wideCounts[side] = uint16_t(wideCounts[side] + 1);

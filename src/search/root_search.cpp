@@ -81,7 +81,11 @@ void SearchRoot(Engine& e, int32_t side) {
     // Step 3. Early results, the same in every iteration of the run.
     e.BestLine[0]      = 0;
     e.RootScoreUnknown = 0;
-    if (e.RootList[0] <= 0 || e.RootList[0] == 1 || e.WinFlag) {
+    e.RootDecided      = e.WinFlag          ? ROOT_DECIDED_FIVE
+                       : e.RootList[0] == 1 ? ROOT_DECIDED_ONLY_MOVE
+                       : e.RootList[0] <= 0 ? ROOT_DECIDED_NO_MOVE
+                                            : 0;
+    if (e.RootDecided) {
         if (e.RootList[0] <= 0 && !e.WinFlag)
             e.RootList[1] = RootFallbackMove(e, side);
         e.BestLine[0] = 1;

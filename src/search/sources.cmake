@@ -5,5 +5,8 @@ list(APPEND PENTAD_CORE_SOURCES
   src/search/node_search.cpp
   src/search/root_search.cpp
   src/search/time_allocation.cpp
+  src/search/time_plan.cpp
+  src/search/win_check.cpp
+  src/search/planned_deepening.cpp
   src/search/transposition_table.cpp
 )

@@ -146,8 +146,12 @@ TEST(AnalysisScan, WidthCapByPlyAndBudget) {
         {7, 65609, 6},
         {7, 65610, 7},
         {3, 5314409, 7},
-        {3, 5314410, 3},
-        {2, 5314410, 6},
+        // Past the twelve classes, each further class (threshold times 3) one wider.
+        {3, 5314410, 8},
+        {2, 5314410, 11},
+        {3, 15943229, 8},
+        {3, 15943230, 9},
+        {3, 2147483647, 13},
         {1, 0, 6},
     };
     for (const Case& c : cases) {

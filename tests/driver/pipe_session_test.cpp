@@ -13,6 +13,7 @@
 
 #include "driver/pipe_session.h"
 #include "search/iterative_deepening.h"
+#include "search/root_search.h"
 #include "search/time_allocation.h"
 #include "support/memory_stream.h"
 
@@ -294,31 +295,30 @@ TEST(PipeSession, MemoryLimitShrinksTheTableOrRefuses) {
     EXPECT_EQ(s.session.Table()->IndexMask, (1 << TranspositionTable::FULL_INDEX_BITS) - 1);
 }
 
-// Whatever a manager sends about time, the deadline is defined and the deepening ends: after the
-// first iteration when the time is gone, and at the last budget that fits 32 bits when neither
-// limit binds (every iteration here is an instant win, so only the clock or the budget ends it).
+// Whatever a manager sends about time, the time plan gives a defined hard limit, and a move the
+// root analysis decides alone (here an instant five) ends the deepening after one iteration. The
+// hard limit never passes the per-move limit less its margin, nor a fifth of the time left
+// (8 stones: 4 moves each, so the target spreads the time left over 20 moves).
 TEST(PipeSession, TimeSettingsOfEveryKindGiveADeadlineAndAnEnd) {
-    constexpr int32_t MAX     = std::numeric_limits<int32_t>::max();
-    const int32_t     divisor = ExpectedOwnMoves(4) + 1 - 4;  // 8 stones: 4 moves each
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
 
     struct Case {
         std::vector<std::string> info;
         int32_t                  deadline;
-        int32_t                  iterations;
     };
 
     const Case cases[] = {
-        {{}, 180000 / divisor, DEEPEST_ITERATION},  // unsent: 30 s a move, 180 s a game
-        {{"timeout_turn 0"}, -MIN_PIPE_MARGIN_MS, 1},
-        {{"timeout_turn 0", "timeout_match 0"}, -MIN_PIPE_MARGIN_MS, 1},
-        {{"timeout_match 180000", "time_left 0"}, 0, 1},
-        {{"timeout_match 180000", "time_left -5000"}, -5000 / divisor, 1},
-        {{"timeout_match 0", "timeout_turn 5000"}, 4500, DEEPEST_ITERATION},
-        {{"timeout_match 0"}, 29500, DEEPEST_ITERATION},
-        {{"timeout_match 0", "time_left 0", "timeout_turn 300"}, 270, DEEPEST_ITERATION},
-        {{"timeout_turn 2147483647", "timeout_match 0"}, MAX / divisor, DEEPEST_ITERATION},
-        {{"timeout_turn 2147483647", "timeout_match 2147483647", "time_left 2147483647"},
-            MAX / divisor, DEEPEST_ITERATION},
+        {{}, 29500},  // unsent: 30 s a move, 180 s a game
+        {{"timeout_turn 0"}, -MIN_PIPE_MARGIN_MS},
+        {{"timeout_turn 0", "timeout_match 0"}, -MIN_PIPE_MARGIN_MS},
+        {{"timeout_match 180000", "time_left 0"}, 0},
+        {{"timeout_match 180000", "time_left -5000"}, 0},
+        {{"timeout_match 120000", "time_left 20000", "timeout_turn 5000"}, 4000},
+        {{"timeout_match 0", "timeout_turn 5000"}, 4500},
+        {{"timeout_match 0"}, 29500},
+        {{"timeout_match 0", "time_left 0", "timeout_turn 300"}, 270},
+        {{"timeout_turn 2147483647", "timeout_match 0"}, MAX / 5},
+        {{"timeout_turn 2147483647", "timeout_match 2147483647", "time_left 2147483647"}, MAX / 5},
     };
     for (const Case& c : cases) {
         PipeOptions options = QuickOptions();
@@ -336,7 +336,8 @@ TEST(PipeSession, TimeSettingsOfEveryKindGiveADeadlineAndAnEnd) {
         EXPECT_EQ(s.One("DONE"), "0,4") << shown;
         const Engine& e = *s.session.LastEngine();
         EXPECT_EQ(e.Deadline, c.deadline) << shown;
-        EXPECT_EQ(e.Iteration, c.iterations) << shown;
+        EXPECT_EQ(e.Iteration, 1) << shown;
+        EXPECT_EQ(e.RootDecided, ROOT_DECIDED_FIVE) << shown;
     }
 }
 

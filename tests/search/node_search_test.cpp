@@ -245,16 +245,17 @@ TEST(NodeSearch, BudgetSplitByClassAndForcedDefence) {
     };
 
     const Case cases[] = {
-        {100, 10, 0, 1, 25},           // class 2: width 4
-        {100, 10, 1, 1, 25},           // min(4, 1 + 9 / 2) = 4
-        {100, 2, 0, 1, 50},            // never wider than the candidates
-        {1000, 3, 1, 1, 500},          // min(5, 3, 1 + 2 / 2) = 2
-        {1000, 1, 1, 1, 1000},         // a single forced reply keeps the budget
-        {29, 10, 0, 1, 9},             // class 0: width 3
-        {30, 10, 0, 1, 7},             // class 1: width 4
-        {5314409, 10, 0, 1, 759201},   // class 11: width 7
-        {5314410, 10, 0, 1, 1771470},  // at or above every threshold: BudgetBase
-        {1000, 4, 1, 9, 250},          // a count above n narrows nothing
+        {100, 10, 0, 1, 25},            // class 2: width 4
+        {100, 10, 1, 1, 25},            // min(4, 1 + 9 / 2) = 4
+        {100, 2, 0, 1, 50},             // never wider than the candidates
+        {1000, 3, 1, 1, 500},           // min(5, 3, 1 + 2 / 2) = 2
+        {1000, 1, 1, 1, 1000},          // a single forced reply keeps the budget
+        {29, 10, 0, 1, 9},              // class 0: width 3
+        {30, 10, 0, 1, 7},              // class 1: width 4
+        {5314409, 10, 0, 1, 759201},    // class 11: width 7
+        {5314410, 10, 0, 1, 664301},    // past the twelve classes: one wider, width 8
+        {47829690, 10, 0, 1, 4782969},  // two classes further: width 10
+        {1000, 4, 1, 9, 250},           // a count above n narrows nothing
     };
     for (const auto& c : cases) {
         e->ForcedFlag  = uint8_t(c.forced);
