@@ -50,7 +50,8 @@ std::string FormatIteration(const Engine& e, int32_t depth, int32_t elapsedMs) {
 }
 
 std::string FormatDecidedMove(const Engine& e, int32_t elapsedMs) {
-    const char* why  = e.RootDecided == ROOT_DECIDED_FIVE      ? "it makes five"
+    const char* why  = e.RootDecided == ROOT_DECIDED_WIN
+                         ? "it wins (a five, an open four, a four-three or the like)"
                      : e.RootDecided == ROOT_DECIDED_ONLY_MOVE ? "it is the only move worth playing"
                                                                : "no move is a candidate";
     const int   move = e.BestLine[1];

@@ -81,7 +81,7 @@ void SearchRoot(Engine& e, int32_t side) {
     // Step 3. Early results, the same in every iteration of the run.
     e.BestLine[0]      = 0;
     e.RootScoreUnknown = 0;
-    e.RootDecided      = e.WinFlag          ? ROOT_DECIDED_FIVE
+    e.RootDecided      = e.WinFlag          ? ROOT_DECIDED_WIN
                        : e.RootList[0] == 1 ? ROOT_DECIDED_ONLY_MOVE
                        : e.RootList[0] <= 0 ? ROOT_DECIDED_NO_MOVE
                                             : 0;

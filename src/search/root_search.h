@@ -8,7 +8,7 @@
 namespace pentad {
 
 // Why the root analysis decided the move alone (Engine::RootDecided).
-constexpr uint8_t ROOT_DECIDED_FIVE      = 1;  // the side to move makes five
+constexpr uint8_t ROOT_DECIDED_WIN       = 1;  // a five, an open four, a four-three and the like
 constexpr uint8_t ROOT_DECIDED_ONLY_MOVE = 2;  // one candidate: a four to block, or the only move
 constexpr uint8_t ROOT_DECIDED_NO_MOVE   = 3;  // no candidate: the fallback move
 

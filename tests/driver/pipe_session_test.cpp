@@ -337,7 +337,7 @@ TEST(PipeSession, TimeSettingsOfEveryKindGiveADeadlineAndAnEnd) {
         const Engine& e = *s.session.LastEngine();
         EXPECT_EQ(e.Deadline, c.deadline) << shown;
         EXPECT_EQ(e.Iteration, 1) << shown;
-        EXPECT_EQ(e.RootDecided, ROOT_DECIDED_FIVE) << shown;
+        EXPECT_EQ(e.RootDecided, ROOT_DECIDED_WIN) << shown;
     }
 }
 
