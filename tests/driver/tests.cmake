@@ -65,3 +65,16 @@ add_test(NAME forecast_quality
     ${CMAKE_SOURCE_DIR}/tests/tools/forecast_records)
 set_tests_properties(forecast_quality PROPERTIES PASS_REGULAR_EXPRESSION
   "^2 moves of the first engine\nfinished iterations foretold at 20 ms or more: 2\; actual / predicted: median 1\\.20, 10 % 0\\.67[^\n]*\niterations cut by the clock: 1\; the forecast would have left 1 \\(100 %\\) unstarted\nfinished iterations in moves with a cut one: 2\; the forecast would have left 0 \\(0 %\\) unstarted\n$")
+
+# A match cut short still counts: the summary of two recorded games (the second lost on time by
+# the first engine), and the games lost after a win score, checked or not.
+add_test(NAME match_summary_of_records
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/match
+    --summary ${CMAKE_SOURCE_DIR}/tests/tools/claim_records --ms 500)
+set_tests_properties(match_summary_of_records PROPERTIES PASS_REGULAR_EXPRESSION
+  "score of first: 1 / 2 \\(50\\.0 %\\), won 1, lost 1, drawn 0\nElo of first: \\+0[^\n]*\nfirst: 3 moves, average 480 ms, largest 640 ms\nsecond: 2 moves, average 150 ms, largest 200 ms\nlosses \\(first/second\\): time 1/0, illegal 0/0, fault 0/0")
+add_test(NAME win_claims
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/win-claims
+    ${CMAKE_SOURCE_DIR}/tests/tools/claim_records)
+set_tests_properties(win_claims PROPERTIES PASS_REGULAR_EXPRESSION
+  "first engine, 2 games: 2 with a move ending on a win score, 1 of them lost\; 1 with a checked win, 0 of them lost")
