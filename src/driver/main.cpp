@@ -4,6 +4,7 @@
 
 #include "board/engine.h"
 #include "driver/turn.h"
+#include "platform/platform.h"
 #include "search/transposition_table.h"
 
 namespace {
@@ -19,6 +20,7 @@ pentad::TranspositionTable* MakeTable(int32_t indexBits) {
 }  // namespace
 
 int main() {
+    pentad::UseBinaryAnswerOutput();
     pentad::TurnOptions options;
     options.makeTable = &MakeTable;
     return pentad::RunTurn(TheEngine, options);

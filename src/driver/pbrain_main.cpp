@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     pentad::UseBinaryCommandInput();
+    pentad::UseBinaryAnswerOutput();
     pentad::PipeSession session(options, stdout);
     pentad::CommandLine line;
     while (pentad::ReadCommandLine(stdin, line))

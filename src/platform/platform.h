@@ -39,4 +39,8 @@ void PauseMilliseconds(int32_t ms);
 // reader (a Windows text stream would end at a Ctrl-Z byte and fold CR LF on its own).
 void UseBinaryCommandInput();
 
+// Standard output written byte for byte: a line ends in a bare LF on every system, as managers
+// that strip only LF need (a Windows text stream would write CR LF).
+void UseBinaryAnswerOutput();
+
 }  // namespace pentad

@@ -37,4 +37,6 @@ void PauseMilliseconds(int32_t ms) { std::this_thread::sleep_for(std::chrono::mi
 
 void UseBinaryCommandInput() { }  // POSIX streams never translate
 
+void UseBinaryAnswerOutput() { }
+
 }  // namespace pentad

@@ -56,4 +56,6 @@ void PauseMilliseconds(int32_t ms) { Sleep(DWORD(ms)); }
 
 void UseBinaryCommandInput() { _setmode(_fileno(stdin), _O_BINARY); }
 
+void UseBinaryAnswerOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+
 }  // namespace pentad

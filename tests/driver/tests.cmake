@@ -78,3 +78,10 @@ add_test(NAME win_claims
     ${CMAKE_SOURCE_DIR}/tests/tools/claim_records)
 set_tests_properties(win_claims PROPERTIES PASS_REGULAR_EXPRESSION
   "first engine, 2 games: 2 with a move ending on a win score, 1 of them lost\; 1 with a checked win, 0 of them lost")
+
+# A whole session's bytes: bare LF line ends and the same lines as every build writes (the Windows
+# build runs the same check under Wine).
+add_test(NAME pipe_transcript
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/driver/pipe_transcript.py
+    ${CMAKE_SOURCE_DIR}/tests/driver/transcript/session.txt
+    ${CMAKE_SOURCE_DIR}/tests/driver/transcript/expected.txt $<TARGET_FILE:pbrain-pentad>)

@@ -4,6 +4,13 @@ add_test(NAME windows_programs
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/windows_programs.py
     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:pentad> $<TARGET_FILE:pbrain-pentad>)
 
+# The bytes of a whole pipe session: no CR anywhere, and the lines the Linux build writes.
+add_test(NAME windows_pipe_transcript
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/driver/pipe_transcript.py
+    ${CMAKE_SOURCE_DIR}/tests/driver/transcript/session.txt
+    ${CMAKE_SOURCE_DIR}/tests/driver/transcript/expected.txt $<TARGET_FILE:pbrain-pentad>
+    ${CMAKE_CROSSCOMPILING_EMULATOR})
+
 # The zip as the tournament takes it, packed from this build and checked.
 find_program(PENTAD_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 add_test(NAME windows_package_pack

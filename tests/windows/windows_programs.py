@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Windows programs as Windows managers run them, here under Wine: pbrain-pentad.exe through
-real pipes with CR LF line ends, pentad.exe in a folder of upper-case exchange files as today's
-manager writes them, and the failure messages and statuses.
+real pipes with CR LF line ends (answered with bare LF, as on Linux), pentad.exe in a folder of
+upper-case exchange files as today's manager writes them, and the failure messages and statuses.
 
 usage: windows_programs.py WINE_RUN PENTAD_EXE PBRAIN_EXE [--report]
 
@@ -61,9 +61,8 @@ class Pipe:
             raw = self.line(timeout)
             if raw is None:
                 return None, messages
-            check(raw.endswith(b"\r\n") and not raw.endswith(b"\r\r\n"),
-                  f"a line ends in CR LF, once: {raw!r}")
-            text = raw.rstrip(b"\r\n")
+            check(b"\r" not in raw, f"a line ends in a bare LF, as on Linux: {raw!r}")
+            text = raw.rstrip(b"\n")
             if text.startswith(b"MESSAGE"):
                 messages.append(text)
                 continue
@@ -199,10 +198,11 @@ def file_protocol(wine_run, pentad):
         answer = open(os.path.join(folder, "tah.dat"), "rb").read()
         check(run.returncode == 0 and is_move(answer), f"damaged files: {run.returncode}, {answer!r}")
 
-    # The failure messages, with the Windows line end, and status -1 (255 as Wine passes it on).
-    cases = [({"tah.dat": b"x"}, b"error: file  plocha.dat  not found!\r\n"),
-             ({}, b"error: file  tah.dat  not found!\r\n"),
-             ({"tah.dat": b" x", "plocha.dat": b""}, b"error: Wrong file  tah.dat !\r\n")]
+    # The failure messages, ended by a bare LF as on Linux, and status -1 (255 as Wine passes it
+    # on).
+    cases = [({"tah.dat": b"x"}, b"error: file  plocha.dat  not found!\n"),
+             ({}, b"error: file  tah.dat  not found!\n"),
+             ({"tah.dat": b" x", "plocha.dat": b""}, b"error: Wrong file  tah.dat !\n")]
     for files, message in cases:
         with tempfile.TemporaryDirectory() as folder:
             write_folder(folder, files)
