@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <httplib.h>
+#include <thread>
 
 #include "web/json_text.h"
 #include "web/page.h"
@@ -81,11 +82,22 @@ int WebServer::Bind(const std::string& host, int requestedPort) {
     return port;
 }
 
-bool WebServer::Run() { return port > 0 && server->listen_after_bind(); }
+bool WebServer::Run() {
+    entered           = true;
+    const bool served = port > 0 && !stopRequested && server->listen_after_bind();
+    finished          = true;
+    return served;
+}
 
 void WebServer::Stop() {
+    stopRequested = true;
     games.CloseAll();
-    server->stop();
+    // The library's stop does nothing before the serving thread has started to listen, so it is
+    // repeated until that thread is done; a Run that has not started sees the request instead.
+    while (entered && !finished) {
+        server->stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void WebServer::Routes() {

@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP side of pentad-web: the page, the games' requests and their event streams.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -33,14 +34,17 @@ public:
     int Bind(const std::string& host, int port);
     // Serves until Stop; false when it could not.
     bool Run();
-    // From any thread: ends the event streams and the serving.
+    // From any thread: ends the event streams and the serving, and waits until Run has returned.
     void Stop();
 
 private:
     void Routes();
 
     WebServerOptions                 options;
-    int                              port = -1;
+    int                              port          = -1;
+    std::atomic<bool>                entered       = false;  // Run was called
+    std::atomic<bool>                finished      = false;  // and has returned
+    std::atomic<bool>                stopRequested = false;
     GameTable                        games;
     std::unique_ptr<httplib::Server> server;
 };
