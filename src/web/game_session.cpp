@@ -1,0 +1,343 @@
+// One game of the page and its search.
+
+#include "web/game_session.h"
+
+#include "web/json_text.h"
+
+namespace pentad {
+
+namespace {
+
+constexpr int PURPOSE_MOVE = 0;  // Pentad's own move, played when it is chosen
+constexpr int PURPOSE_HINT = 1;  // a move for the person's side, only shown
+
+const char* ColourName(Colour c) { return c == BLACK ? "black" : "white"; }
+
+}  // namespace
+
+GameSession::GameSession(std::string gameId, const GameSettings& gameSettings, uint32_t gameSeed) :
+    id(std::move(gameId)), settings(gameSettings), game(gameSettings.size), seed(gameSeed),
+    lastActive(std::chrono::steady_clock::now()),
+    worker([this](const IterationView&           iteration,
+               const std::vector<CandidateView>& candidates,
+               bool scored) { OnIteration(iteration, candidates, scored); },
+        [this](const SearchResult& result) { return OnResult(result); }) {
+    std::lock_guard lock(stateMutex);
+    MaybeStartMove();
+}
+
+GameSession::~GameSession() {
+    worker.Stop();
+    Close();
+}
+
+Outcome GameSession::Restart(const GameSettings& newSettings) {
+    std::lock_guard command(commandMutex);
+    worker.Stop();
+    std::lock_guard lock(stateMutex);
+    settings = newSettings;
+    game     = BoardGame(settings.size);
+    autoplay = false;
+    std::fill(std::begin(usedMs), std::end(usedMs), 0);
+    thinking.reset();
+    hint.reset();
+    notice.clear();
+    Touch();
+    MaybeStartMove();
+    Changed();
+    return {};
+}
+
+Outcome GameSession::PlayHuman(int x, int y) {
+    std::lock_guard command(commandMutex);
+    {
+        std::lock_guard lock(stateMutex);
+        Touch();
+        switch (game.Check(x, y)) {
+        case MoveFault::OUTSIDE:
+            return {400, "the cell " + std::to_string(x) + "," + std::to_string(y)
+                             + " lies off the " + std::to_string(game.Size()) + "x"
+                             + std::to_string(game.Size()) + " board"};
+        case MoveFault::GAME_OVER:
+            return {409, "the game is over"};
+        case MoveFault::TAKEN:
+            return {409, "the cell " + std::to_string(x) + "," + std::to_string(y) + " is taken"};
+        case MoveFault::NONE:
+            break;
+        }
+        if (PentadToMove())
+            return {409, "it is Pentad's turn, not yours"};
+    }
+    worker.Stop();  // a hint the move makes useless
+    std::lock_guard lock(stateMutex);
+    game.Play(x, y);
+    hint.reset();
+    notice.clear();
+    if (thinking && thinking->purpose == PURPOSE_HINT)
+        thinking.reset();
+    MaybeStartMove();
+    Changed();
+    return {};
+}
+
+Outcome GameSession::TakeBack() {
+    std::lock_guard command(commandMutex);
+    worker.Stop();
+    std::lock_guard lock(stateMutex);
+    Touch();
+    // Back to the person's turn: their last move goes, and every move after it.
+    const Colour person = autoplay ? game.ToMove() == BLACK ? WHITE : BLACK : settings.human;
+    int          count  = int(game.Moves().size());
+    int          undo   = 1;
+    while (undo <= count && ((count - undo) % 2 == 0 ? BLACK : WHITE) != person)
+        ++undo;
+    if (undo > count) {
+        // The search the stop ended must still be made; only Pentad's opening stone lies there.
+        MaybeStartMove();
+        Changed();
+        return {409, "there is no move of yours to take back"};
+    }
+    autoplay       = false;
+    settings.human = person;
+    while (undo-- > 0)
+        game.TakeBack();
+    thinking.reset();
+    hint.reset();
+    notice.clear();
+    Changed();
+    return {};
+}
+
+Outcome GameSession::Hint() {
+    std::lock_guard command(commandMutex);
+    std::lock_guard lock(stateMutex);
+    Touch();
+    if (game.Over())
+        return {409, "the game is over"};
+    if (PentadToMove() || worker.Busy())
+        return {409, "Pentad is thinking about its own move"};
+    StartSearch(PURPOSE_HINT);
+    Changed();
+    return {};
+}
+
+Outcome GameSession::SetAutoplay(bool on) {
+    std::lock_guard command(commandMutex);
+    worker.Stop();
+    std::lock_guard lock(stateMutex);
+    Touch();
+    autoplay = on;
+    if (!on)
+        settings.human = game.ToMove();  // the person takes over the side to move
+    hint.reset();
+    if (thinking && thinking->running)
+        thinking.reset();
+    MaybeStartMove();
+    Changed();
+    return {};
+}
+
+Outcome GameSession::LoadMoves(const std::vector<std::pair<int, int>>& moves) {
+    std::lock_guard command(commandMutex);
+    int             size;
+    {
+        std::lock_guard lock(stateMutex);
+        Touch();
+        size = game.Size();
+    }
+    BoardGame loaded(size);
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const auto [x, y]       = moves[i];
+        const MoveFault   fault = loaded.Check(x, y);
+        const std::string which = "move " + std::to_string(i + 1) + " (" + std::to_string(x) + ","
+                                + std::to_string(y) + ")";
+        if (fault == MoveFault::OUTSIDE)
+            return {400, which + " lies off the " + std::to_string(size) + "x"
+                             + std::to_string(size) + " board"};
+        if (fault == MoveFault::TAKEN)
+            return {400, which + " is on a taken cell"};
+        if (fault == MoveFault::GAME_OVER)
+            return {400, which + " follows the end of the game"};
+        loaded.Play(x, y);
+    }
+    worker.Stop();
+    std::lock_guard lock(stateMutex);
+    game = loaded;
+    std::fill(std::begin(usedMs), std::end(usedMs), 0);
+    thinking.reset();
+    hint.reset();
+    notice.clear();
+    MaybeStartMove();
+    Changed();
+    return {};
+}
+
+std::string GameSession::Snapshot() const {
+    std::lock_guard lock(stateMutex);
+    return SnapshotLocked();
+}
+
+StreamStatus GameSession::WaitForChange(
+    uint64_t& seen, std::chrono::milliseconds timeout, std::string& json) const {
+    std::unique_lock lock(stateMutex);
+    if (!stateChanged.wait_for(lock, timeout, [&] { return closed || version != seen; }))
+        return StreamStatus::TIMEOUT;
+    if (closed)
+        return StreamStatus::CLOSED;
+    seen = version;
+    json = SnapshotLocked();
+    return StreamStatus::CHANGED;
+}
+
+void GameSession::Close() {
+    {
+        std::lock_guard lock(stateMutex);
+        closed = true;
+    }
+    stateChanged.notify_all();
+}
+
+std::chrono::steady_clock::time_point GameSession::LastActive() const {
+    std::lock_guard lock(stateMutex);
+    return lastActive;
+}
+
+int GameSession::Streams() const {
+    std::lock_guard lock(stateMutex);
+    return streams;
+}
+
+void GameSession::AddStream(int delta) {
+    std::lock_guard lock(stateMutex);
+    streams += delta;
+}
+
+bool GameSession::PentadToMove() const { return autoplay || game.ToMove() != settings.human; }
+
+SearchRequest GameSession::Request(int purpose) {
+    SearchRequest request;
+    request.size    = game.Size();
+    request.moves   = game.Moves();
+    request.moveMs  = settings.moveMs;
+    request.purpose = purpose;
+    request.seed    = seed + uint32_t(version);
+    if (settings.gameMs > 0)
+        request.gameLeftMs = std::max(settings.gameMs - usedMs[game.ToMove()], 0);
+    return request;
+}
+
+void GameSession::StartSearch(int purpose) {
+    thinking.emplace();
+    thinking->running = true;
+    thinking->purpose = purpose;
+    thinking->moves   = int(game.Moves().size());
+    hint.reset();
+    worker.Start(Request(purpose));
+}
+
+void GameSession::MaybeStartMove() {
+    if (!game.Over() && PentadToMove())
+        StartSearch(PURPOSE_MOVE);
+}
+
+void GameSession::Changed() {
+    ++version;
+    stateChanged.notify_all();
+}
+
+void GameSession::Touch() { lastActive = std::chrono::steady_clock::now(); }
+
+void GameSession::OnIteration(
+    const IterationView& iteration, const std::vector<CandidateView>& candidates, bool scored) {
+    std::lock_guard lock(stateMutex);
+    if (worker.Stopping() || !thinking)
+        return;
+    thinking->iterations.push_back(iteration);
+    thinking->candidates = candidates;
+    thinking->scored     = scored;
+    Changed();
+}
+
+std::optional<SearchRequest> GameSession::OnResult(const SearchResult& result) {
+    std::lock_guard lock(stateMutex);
+    if (worker.Stopping())
+        return std::nullopt;
+    if (thinking)
+        thinking->running = false;
+    std::optional<SearchRequest> next;
+    if (result.move < 0) {
+        notice = "Pentad found no move";
+    } else if (result.purpose == PURPOSE_HINT) {
+        hint = result.move;
+    } else if (game.Check(XOf(result.move), YOf(result.move)) == MoveFault::NONE) {
+        usedMs[game.ToMove()] += result.usedMs;
+        game.Play(XOf(result.move), YOf(result.move));
+        // With Pentad on both sides the next move follows on the same worker.
+        if (!game.Over() && PentadToMove()) {
+            thinking.emplace();
+            thinking->running = true;
+            thinking->purpose = PURPOSE_MOVE;
+            thinking->moves   = int(game.Moves().size());
+            next              = Request(PURPOSE_MOVE);
+        }
+    }
+    Changed();
+    return next;
+}
+
+std::string GameSession::SnapshotLocked() const {
+    std::string out = "{\"id\":" + JsonQuote(id) + ",\"version\":" + std::to_string(version);
+    out += ",\"size\":" + std::to_string(game.Size());
+    out += ",\"human\":" + JsonQuote(ColourName(settings.human));
+    out += ",\"autoplay\":" + std::string(autoplay ? "true" : "false");
+    out += ",\"moveMs\":" + std::to_string(settings.moveMs);
+    out += ",\"gameMs\":" + std::to_string(settings.gameMs);
+    out +=
+        ",\"usedMs\":[" + std::to_string(usedMs[BLACK]) + "," + std::to_string(usedMs[WHITE]) + "]";
+    out += ",\"moves\":" + JsonCells(game.Moves());
+    out += ",\"toMove\":" + JsonQuote(ColourName(game.ToMove()));
+    out += ",\"result\":";
+    if (game.Winner() != EMPTY)
+        out += "{\"winner\":" + JsonQuote(ColourName(game.Winner()))
+             + ",\"five\":" + JsonCells(game.WinningLine()) + "}";
+    else if (game.Full())
+        out += "{\"winner\":\"draw\",\"five\":[]}";
+    else
+        out += "null";
+    out += ",\"hint\":" + (hint ? JsonCell(*hint) : std::string("null"));
+    out += ",\"notice\":" + JsonQuote(notice);
+    out += ",\"thinking\":";
+    if (!thinking)
+        return out + "null}";
+    const Thinking& t = *thinking;
+    out += "{\"running\":" + std::string(t.running ? "true" : "false");
+    out += ",\"purpose\":" + JsonQuote(t.purpose == PURPOSE_HINT ? "hint" : "move");
+    out += ",\"moves\":" + std::to_string(t.moves);
+    out += ",\"side\":" + JsonQuote(ColourName(t.moves % 2 == 0 ? BLACK : WHITE));
+    out += ",\"scored\":" + std::string(t.scored ? "true" : "false");
+    out += ",\"candidates\":[";
+    for (size_t i = 0; i < t.candidates.size(); ++i) {
+        const CandidateView& c = t.candidates[i];
+        if (i)
+            out += ',';
+        out += "[" + std::to_string(XOf(c.cell)) + "," + std::to_string(YOf(c.cell)) + ","
+             + std::to_string(c.score) + "]";
+    }
+    out += "],\"iterations\":[";
+    for (size_t i = 0; i < t.iterations.size(); ++i) {
+        const IterationView& it = t.iterations[i];
+        if (i)
+            out += ',';
+        out += '{';
+        out += "\"depth\":" + std::to_string(it.depth);
+        out += ",\"score\":" + (it.score ? std::to_string(*it.score) : std::string("null"));
+        out += ",\"positions\":" + std::to_string(it.positions);
+        out += ",\"speed\":" + std::to_string(it.speed);
+        out += ",\"ms\":" + std::to_string(it.elapsedMs);
+        out += ",\"line\":" + JsonCells(it.line);
+        out += ",\"message\":" + JsonQuote(it.message) + "}";
+    }
+    return out + "]}}";
+}
+
+}  // namespace pentad

@@ -1,0 +1,116 @@
+#pragma once
+// One game of the page: the board, who plays which side, Pentad's time, and what Pentad thinks
+// while it searches. Requests change it one at a time; its search runs on the game's own worker,
+// which every change that makes the search useless stops first.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "web/board_game.h"
+#include "web/search_worker.h"
+
+namespace pentad {
+
+struct GameSettings {
+    int     size   = 15;
+    Colour  human  = BLACK;  // the person's side; Pentad plays the other
+    int32_t moveMs = 1000;   // Pentad's time per move
+    int32_t gameMs = 0;      // Pentad's time per game, for each side it plays; 0: no limit
+};
+
+// The answer to a request: 200, or a 4xx with the reason.
+struct Outcome {
+    int         status = 200;
+    std::string error;
+};
+
+enum class StreamStatus {
+    CHANGED,
+    TIMEOUT,
+    CLOSED,
+};
+
+class GameSession {
+public:
+    GameSession(std::string id, const GameSettings& settings, uint32_t seed);
+    ~GameSession();
+    GameSession(const GameSession&)            = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    const std::string& Id() const { return id; }
+
+    // Each stops a search that the change makes useless, at once, and starts Pentad's move when
+    // the change leaves Pentad to move.
+    Outcome Restart(const GameSettings& settings);
+    Outcome PlayHuman(int x, int y);
+    Outcome TakeBack();
+    Outcome Hint();
+    Outcome SetAutoplay(bool on);
+    Outcome LoadMoves(const std::vector<std::pair<int, int>>& moves);
+
+    // The whole state as the page draws it, a JSON object.
+    std::string Snapshot() const;
+    // Waits until the state differs from version `seen` (then updates `seen` and fills `json`),
+    // the game is closed, or the time is up.
+    StreamStatus WaitForChange(
+        uint64_t& seen, std::chrono::milliseconds timeout, std::string& json) const;
+    // Ends the streams of the game; it takes no more requests.
+    void Close();
+
+    bool Searching() const { return worker.Busy(); }
+
+    std::chrono::steady_clock::time_point LastActive() const;
+    int                                   Streams() const;
+    void                                  AddStream(int delta);
+
+private:
+    struct Thinking {
+        bool                       running = false;
+        int                        purpose = 0;
+        int                        moves   = 0;  // stones on the board when it started
+        std::vector<IterationView> iterations;
+        std::vector<CandidateView> candidates;
+        bool                       scored = false;
+    };
+
+    // Under the state lock.
+    bool          PentadToMove() const;
+    void          StartSearch(int purpose);
+    void          MaybeStartMove();
+    void          Changed();
+    void          Touch();
+    std::string   SnapshotLocked() const;
+    SearchRequest Request(int purpose);
+
+    void OnIteration(
+        const IterationView& iteration, const std::vector<CandidateView>& candidates, bool scored);
+    std::optional<SearchRequest> OnResult(const SearchResult& result);
+
+    const std::string id;
+
+    // Requests change the game one at a time; the worker takes only the state lock.
+    std::mutex                            commandMutex;
+    mutable std::mutex                    stateMutex;
+    mutable std::condition_variable       stateChanged;
+    GameSettings                          settings;
+    BoardGame                             game;
+    bool                                  autoplay          = false;
+    int32_t                               usedMs[COLOUR_NB] = {};
+    std::optional<Thinking>               thinking;
+    std::optional<CellIndex>              hint;
+    std::string                           notice;
+    uint64_t                              version = 1;
+    bool                                  closed  = false;
+    int                                   streams = 0;
+    uint32_t                              seed;
+    std::chrono::steady_clock::time_point lastActive;
+
+    SearchWorker worker;  // last: its thread stops before the state it reports into goes
+};
+
+}  // namespace pentad

@@ -1,0 +1,124 @@
+// The search of one game on a thread of its own.
+
+#include "web/search_worker.h"
+
+#include <memory>
+
+#include "board/random.h"
+#include "book/book.h"
+#include "driver/manager_settings.h"
+#include "driver/move_choice.h"
+#include "driver/pipe_session.h"
+#include "search/iterative_deepening.h"
+
+namespace pentad {
+
+namespace {
+
+// How the deepening ends for the page's searches: the deadline alone, so that a person who gives
+// Pentad a second gets a second's thinking.
+constexpr uint8_t WEB_DEEPENING = DEEPEN_TO_DEADLINE;
+
+}  // namespace
+
+SearchWorker::SearchWorker(IterationSink iterations, ResultSink results) :
+    iterationSink(std::move(iterations)), resultSink(std::move(results)),
+    engine(std::make_unique<Engine>()), table(TranspositionTable::Create(WEB_TABLE_INDEX_BITS)),
+    thread([this] { Loop(); }) { }
+
+SearchWorker::~SearchWorker() {
+    Stop();
+    {
+        std::lock_guard lock(mutex);
+        quit = true;
+    }
+    changed.notify_all();
+    thread.join();
+}
+
+void SearchWorker::Start(SearchRequest request) {
+    {
+        std::lock_guard lock(mutex);
+        pending = std::move(request);
+    }
+    changed.notify_all();
+}
+
+void SearchWorker::Stop() {
+    std::unique_lock lock(mutex);
+    pending.reset();
+    if (running) {
+        clock.Stop();
+        changed.wait(lock, [this] { return !running; });
+    }
+}
+
+bool SearchWorker::Busy() const {
+    std::lock_guard lock(mutex);
+    return running || pending;
+}
+
+void SearchWorker::Loop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        changed.wait(lock, [this] { return pending || quit; });
+        if (quit)
+            return;
+        SearchRequest request = std::move(*pending);
+        pending.reset();
+        clock.Restart();
+        running = true;
+        lock.unlock();
+        std::optional<SearchRequest> next = Run(request);
+        lock.lock();
+        running = false;
+        // A Stop that came while the search ended must not see a next one start.
+        if (next && !clock.Stopped() && !quit)
+            pending = std::move(next);
+        changed.notify_all();
+    }
+}
+
+void SearchWorker::Observe(Engine& e, void* context, int32_t, int32_t depth, int32_t elapsedMs) {
+    auto& worker = *static_cast<SearchWorker*>(context);
+    if (worker.clock.Stopped())
+        return;  // the iteration the stop cut short: nobody waits for it
+    bool                             scored     = false;
+    const std::vector<CandidateView> candidates = RankedCandidates(e, scored);
+    worker.iterationSink(ViewIteration(e, depth, elapsedMs), candidates, scored);
+}
+
+std::optional<SearchRequest> SearchWorker::Run(const SearchRequest& request) {
+    SearchResult result;
+    result.purpose = request.purpose;
+    if (!table)
+        return resultSink(result);  // no memory for the table: no move
+
+    // A fresh engine for every move, as every turn of the file program starts; the block is reused.
+    std::destroy_at(engine.get());
+    std::construct_at(engine.get());
+    Engine& e = *engine;
+    SetRandomSeed(e, request.seed);
+    e.BoardSize = request.size;
+    std::fill(std::begin(e.BoardText), std::end(e.BoardText), '-');
+    for (size_t i = 0; i < request.moves.size(); ++i)
+        e.BoardText[request.moves[i]] = i % 2 == 0 ? 'X' : 'O';
+    // The per-move limit less the pipe engine's margin, so that the move arrives within the time.
+    e.MoveLimitMs        = request.moveMs;
+    e.MoveMarginMs       = PipeMarginMs(request.moveMs);
+    e.MatchTimeLeft      = request.gameLeftMs.value_or(UNLIMITED_TIME_LEFT);
+    e.Table              = table.get();
+    e.RunClockSource     = &clock;
+    e.DeepenPastSchedule = WEB_DEEPENING;
+
+    const MoveChoice choice = ChooseMove(e, &Observe, this);
+    ReleaseBook(e);
+    result.usedMs = clock.Milliseconds();
+    if (clock.Stopped())
+        return std::nullopt;
+    if (choice.status == ChoiceStatus::OK)
+        result.move = CellIndex(choice.move);
+    return resultSink(result);
+}
+
+}  // namespace pentad

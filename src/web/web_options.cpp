@@ -1,0 +1,56 @@
+// The command line of pentad-web.
+
+#include "web/web_options.h"
+
+#include <cstring>
+
+#include "driver/text_fields.h"
+
+namespace pentad {
+
+std::optional<WebOptions> ParseWebOptions(int argc, const char* const* argv, std::string& error) {
+    WebOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg      = argv[i];
+        const bool             hasValue = i + 1 < argc;
+        if (arg == "--open") {
+            options.open = true;
+        } else if (arg == "--port" && hasValue) {
+            const std::optional<int64_t> port = ParseSigned(argv[++i]);
+            if (!port || *port < 0 || *port > 65535) {
+                error = "--port takes a number from 0 to 65535";
+                return std::nullopt;
+            }
+            options.port = int(*port);
+        } else if (arg == "--max-games" && hasValue) {
+            const std::optional<int64_t> games = ParseSigned(argv[++i]);
+            if (!games || *games < 1 || *games > MAX_WEB_GAMES) {
+                error = "--max-games takes a number from 1 to " + std::to_string(MAX_WEB_GAMES);
+                return std::nullopt;
+            }
+            options.maxGames = int(*games);
+        } else if (arg == "--listen" && hasValue) {
+            options.host   = argv[++i];
+            options.listen = true;
+            if (options.host.empty() || options.host.size() > 64) {
+                error = "--listen takes an address";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown argument " + std::string(arg.substr(0, 64));
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string PageUrl(const std::string& host, int port) {
+    std::string shown = host;
+    if (host == "0.0.0.0" || host == "::")
+        shown = host == "::" ? "[::1]" : "127.0.0.1";
+    else if (host.find(':') != std::string::npos)
+        shown = "[" + host + "]";  // an IPv6 address
+    return "http://" + shown + ":" + std::to_string(port) + "/";
+}
+
+}  // namespace pentad

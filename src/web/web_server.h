@@ -1,0 +1,52 @@
+#pragma once
+// The HTTP side of pentad-web: the page, the games' requests and their event streams.
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "web/game_table.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace pentad {
+
+struct WebServerOptions {
+    int maxGames = 8;
+    // Requests must name a loopback host (127.0.0.1, localhost or [::1]): a page of another site
+    // that gets its name to resolve to this machine reaches no game. Off with --listen.
+    bool loopbackHostsOnly = true;
+};
+
+// The largest request body: a whole game of moves fits many times over.
+constexpr size_t WEB_BODY_LIMIT = 16 * 1024;
+
+class WebServer {
+public:
+    explicit WebServer(const WebServerOptions& options);
+    ~WebServer();
+    WebServer(const WebServer&)            = delete;
+    WebServer& operator=(const WebServer&) = delete;
+
+    // Binds to the address and port (0: any free port); the port bound, or -1.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop; false when it could not.
+    bool Run();
+    // From any thread: ends the event streams and the serving, and waits until Run has returned.
+    void Stop();
+
+private:
+    void Routes();
+
+    WebServerOptions                 options;
+    int                              port          = -1;
+    std::atomic<bool>                entered       = false;  // Run was called
+    std::atomic<bool>                finished      = false;  // and has returned
+    std::atomic<bool>                stopRequested = false;
+    GameTable                        games;
+    std::unique_ptr<httplib::Server> server;
+};
+
+}  // namespace pentad

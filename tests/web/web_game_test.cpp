@@ -1,0 +1,95 @@
+// The pieces of pentad-web below its HTTP side: the game's record and the reader of the bodies.
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "web/board_game.h"
+#include "web/json_reader.h"
+
+namespace pentad {
+namespace {
+
+// Black's stones at the given cells, White's far away in between; the last Black stone ends it.
+BoardGame PlayBlack(int size, const std::vector<std::pair<int, int>>& black) {
+    BoardGame game(size);
+    int       spare = 0;
+    for (size_t i = 0; i < black.size(); ++i) {
+        game.Play(black[i].first, black[i].second);
+        if (i + 1 < black.size()) {
+            // White's stones go along the bottom row, clear of every line tested.
+            game.Play(spare++ * 2, size - 1);
+        }
+    }
+    return game;
+}
+
+TEST(BoardGame, FiveOrMoreInARowWinsOnEveryLineAndNothingLessDoes) {
+    struct Case {
+        const char*                      name;
+        int                              size;
+        std::vector<std::pair<int, int>> black;
+        bool                             wins;
+        size_t                           shown;  // stones in the winning line(s)
+    } cases[] = {
+        {"row", 15, {{3, 4}, {4, 4}, {6, 4}, {7, 4}, {5, 4}}, true, 5},
+        {"column at the right edge of 15x15", 15, {{14, 0}, {14, 1}, {14, 2}, {14, 3}, {14, 4}},
+            true, 5},
+        {"diagonal", 20, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}, true, 5},
+        {"anti-diagonal", 16, {{10, 2}, {9, 3}, {7, 5}, {6, 6}, {8, 4}}, true, 5},
+        {"six", 15, {{2, 5}, {3, 5}, {4, 5}, {6, 5}, {7, 5}, {5, 5}}, true, 6},
+        {"two fives at once", 15,
+            {{1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7}}, true, 9},
+        {"four", 15, {{3, 4}, {4, 4}, {5, 4}, {6, 4}}, false, 0},
+        {"a gap", 15, {{3, 4}, {4, 4}, {5, 4}, {7, 4}, {8, 4}}, false, 0},
+    };
+
+    for (const Case& c : cases) {
+        const BoardGame game = PlayBlack(c.size, c.black);
+        EXPECT_EQ(game.Winner(), c.wins ? BLACK : EMPTY) << c.name;
+        EXPECT_EQ(game.WinningLine().size(), c.shown) << c.name;
+        EXPECT_EQ(game.Over(), c.wins) << c.name;
+    }
+}
+
+TEST(BoardGame, MovesAreCheckedAndTakenBack) {
+    BoardGame game(15);
+    EXPECT_EQ(game.Check(15, 0), MoveFault::OUTSIDE);  // the 20x20 numbering goes on; the board not
+    EXPECT_EQ(game.Check(0, -1), MoveFault::OUTSIDE);
+    game.Play(7, 7);
+    EXPECT_EQ(game.Check(7, 7), MoveFault::TAKEN);
+    EXPECT_EQ(game.ToMove(), WHITE);
+
+    BoardGame won = PlayBlack(15, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+    EXPECT_EQ(won.Check(9, 9), MoveFault::GAME_OVER);
+    ASSERT_TRUE(won.TakeBack());
+    EXPECT_EQ(won.Winner(), EMPTY);
+    EXPECT_TRUE(won.WinningLine().empty());
+    EXPECT_EQ(won.Check(4, 0), MoveFault::NONE);
+    EXPECT_FALSE(BoardGame(15).TakeBack());
+}
+
+TEST(JsonReader, ReadsTheBodiesThePageSends) {
+    std::string error;
+    const auto  value =
+        ReadJson(R"( {"moves": [[7, 7], [-1, 20]], "on": true, "s": "a\"b"} )", error);
+    ASSERT_TRUE(value) << error;
+    EXPECT_EQ(value->Find("moves")->items[1].items[0].integer, -1);
+    EXPECT_TRUE(value->Find("on")->boolean);
+    EXPECT_EQ(value->Find("s")->text, "a\"b");
+    EXPECT_EQ(value->Find("absent"), nullptr);
+}
+
+TEST(JsonReader, RefusesWhatIsNotStrictJsonOfWholeNumbers) {
+    for (const char* text :
+        {"", "{", "{\"a\":}", "{\"a\":1,}", "[1,]", "{\"a\":1 \"b\":2}", "{'a':1}", "{\"a\":01}",
+            "{\"a\":1.5}", "{\"a\":1e3}", "{\"a\":-}", "tru", "{\"a\":1}{}", "\"tab\tin string\"",
+            "\"\\u0041\"", "[[[[[[[1]]]]]]]", "{\"a\":1,\"a\":2}", "99999999999999999999"}) {
+        std::string error;
+        EXPECT_FALSE(ReadJson(text, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+}  // namespace
+}  // namespace pentad

@@ -1,0 +1,262 @@
+// pentad-web's HTTP interface, served in this process on a free loopback port: a game played
+// through it, bad requests refused with the game unchanged, searches stopped at once, and the
+// limit on games.
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "web/json_reader.h"
+#include "web/web_server.h"
+
+namespace pentad {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Reply {
+    int         status = 0;
+    std::string body;
+    JsonValue   json;
+};
+
+class WebServerTest : public ::testing::Test {
+protected:
+    void Serve(int maxGames) {
+        server = std::make_unique<WebServer>(WebServerOptions{maxGames, true});
+        port   = server->Bind("127.0.0.1", 0);
+        ASSERT_GT(port, 0);
+        serving = std::thread([this] { server->Run(); });
+        client  = std::make_unique<httplib::Client>("127.0.0.1", port);
+        client->set_read_timeout(10, 0);
+    }
+
+    void SetUp() override { Serve(4); }
+
+    void TearDown() override {
+        server->Stop();
+        if (serving.joinable())
+            serving.join();
+    }
+
+    static Reply Read(const httplib::Result& result) {
+        Reply reply;
+        if (!result)
+            return reply;
+        reply.status = result->status;
+        reply.body   = result->body;
+        std::string error;
+        if (auto json = ReadJson(result->body, error))
+            reply.json = *json;
+        return reply;
+    }
+
+    Reply Post(
+        const std::string& path, const std::string& body, const char* type = "application/json") {
+        return Read(client->Post(path.c_str(), body, type));
+    }
+
+    Reply Get(const std::string& path) { return Read(client->Get(path.c_str())); }
+
+    // A new game; its id.
+    std::string NewGame(const std::string& settings) {
+        const Reply reply = Post("/api/games", settings);
+        EXPECT_EQ(reply.status, 201) << reply.body;
+        const JsonValue* id = reply.json.Find("id");
+        return id ? id->text : "";
+    }
+
+    static std::string GamePath(const std::string& id) { return "/api/games/" + id; }
+
+    static bool Thinking(const JsonValue& state) {
+        const JsonValue* t = state.Find("thinking");
+        return t && t->kind == JsonValue::Kind::OBJECT && t->Find("running")->boolean;
+    }
+
+    static size_t Iterations(const JsonValue& state) {
+        const JsonValue* t = state.Find("thinking");
+        return t && t->kind == JsonValue::Kind::OBJECT ? t->Find("iterations")->items.size() : 0;
+    }
+
+    // Polls the game until `ready` holds, for at most ten seconds.
+    template<class Ready>
+    JsonValue WaitFor(const std::string& id, Ready ready) {
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        Reply      reply;
+        do {
+            reply = Get(GamePath(id));
+            if (reply.status == 200 && ready(reply.json))
+                return reply.json;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (Clock::now() < end);
+        ADD_FAILURE() << "the game never got there: " << reply.body;
+        return reply.json;
+    }
+
+    std::unique_ptr<WebServer>       server;
+    std::unique_ptr<httplib::Client> client;
+    std::thread                      serving;
+    int                              port = 0;
+};
+
+// A person who plays the first free cell of row 0 against Pentad at 50 ms a move: the game runs to
+// Pentad's five through the interface alone, and the game's event stream shows its state.
+TEST_F(WebServerTest, AGameIsPlayedThroughTheInterface) {
+    const Reply page = Get("/");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<svg id=\"board\""), std::string::npos);
+
+    const std::string id    = NewGame(R"({"size":15,"human":"black","moveMs":50})");
+    JsonValue         state = Get(GamePath(id)).json;
+    while (state.Find("result")->kind == JsonValue::Kind::NUL) {
+        const std::vector<JsonValue>& moves  = state.Find("moves")->items;
+        int                           column = 0;
+        auto                          taken  = [&](int x) {
+            for (const JsonValue& m : moves)
+                if (m.items[0].integer == x && m.items[1].integer == 0)
+                    return true;
+            return false;
+        };
+        while (taken(column))
+            ++column;
+        ASSERT_LT(column, 15) << "row 0 is full and the game goes on";
+        const size_t before = moves.size();
+        const Reply  move =
+            Post(GamePath(id) + "/move", R"({"x":)" + std::to_string(column) + R"(,"y":0})");
+        ASSERT_EQ(move.status, 200) << move.body;
+        state = WaitFor(id, [&](const JsonValue& s) {
+            return s.Find("result")->kind != JsonValue::Kind::NUL
+                || s.Find("moves")->items.size() == before + 2;
+        });
+    }
+    const JsonValue& result = *state.Find("result");
+    EXPECT_EQ(result.Find("winner")->text, "white");
+    EXPECT_GE(result.Find("five")->items.size(), 5u);
+    EXPECT_EQ(state.Find("moves")->items.size() % 2, 0u);  // White made the last move
+
+    // The stream opens with the whole state as an event.
+    std::string stream;
+    client->Get((GamePath(id) + "/events").c_str(), [&](const char* data, size_t length) {
+        stream.append(data, length);
+        return stream.find("\n\n") == std::string::npos;
+    });
+    EXPECT_EQ(stream.rfind("event: state\ndata: {\"id\":\"" + id + "\"", 0), 0u) << stream;
+}
+
+TEST_F(WebServerTest, BadRequestsAreRefusedWithAReasonAndChangeNothing) {
+    const std::string id = NewGame(R"({"size":15,"human":"black","moveMs":60000})");
+    ASSERT_EQ(Post(GamePath(id) + "/position", R"({"moves":[[7,7],[8,8]]})").status, 200);
+    const std::string before = Get(GamePath(id)).body;
+    const std::string move   = GamePath(id) + "/move";
+
+    struct Case {
+        std::string path, body;
+        const char* type;
+        int         status;
+        const char* reason;  // a part of the reason given
+    } cases[] = {
+        {move, R"({"x":3,"y":)", "application/json", 400, "malformed JSON"},
+        {move, R"({"x":3,"y":4}x)", "application/json", 400, "malformed JSON"},
+        {move, R"([3,4])", "application/json", 400, "JSON object"},
+        {move, R"({"x":3.5,"y":4})", "application/json", 400, "not whole"},
+        {move, R"({"x":3,"y":4,"z":1})", "application/json", 400, "unknown key"},
+        {move, R"({"x":15,"y":4})", "application/json", 400, "off the 15x15 board"},
+        {move, R"({"x":-1,"y":4})", "application/json", 400, "off the 15x15 board"},
+        {move, R"({"x":99999999999,"y":4})", "application/json", 400, "whole numbers"},
+        {move, R"({"x":7,"y":7})", "application/json", 409, "taken"},
+        {move, R"({"x":3,"y":4})", "text/plain", 415, "application/json"},
+        {move, "{\"x\":3,\"y\":4,\"pad\":\"" + std::string(20000, 'a') + "\"}", "application/json",
+            413, "larger than"},
+        {"/api/games/0123456789abcdef/move", R"({"x":3,"y":4})", "application/json", 404,
+            "no game"},
+        {GamePath(id) + "/position", R"({"moves":[[1,1],[1,1]]})", "application/json", 400,
+            "taken cell"},
+        {GamePath(id) + "/position",
+            R"({"moves":[[0,0],[1,0],[0,1],[1,1],[0,2],[1,2],[0,3],[1,3],[0,4],[5,5]]})",
+            "application/json", 400, "follows the end of the game"},
+        {GamePath(id) + "/new", R"({"size":21})", "application/json", 400, "\"size\""},
+        {GamePath(id) + "/new", R"({"human":"red"})", "application/json", 400, "\"human\""},
+        {GamePath(id) + "/autoplay", R"({"on":1})", "application/json", 400, "\"on\""},
+    };
+
+    for (const Case& c : cases) {
+        const Reply reply = Post(c.path, c.body, c.type);
+        EXPECT_EQ(reply.status, c.status) << c.path << " " << c.body.substr(0, 60);
+        const JsonValue* error = reply.json.Find("error");
+        ASSERT_NE(error, nullptr) << reply.body;
+        EXPECT_NE(error->text.find(c.reason), std::string::npos) << error->text;
+        EXPECT_EQ(Get(GamePath(id)).body, before) << c.body.substr(0, 60);
+    }
+    EXPECT_EQ(Get("/api/games/0123456789abcdef").status, 404);
+
+    // Out of turn: Pentad is to move and thinks for a minute.
+    ASSERT_EQ(Post(GamePath(id) + "/position", R"({"moves":[[7,7],[8,8],[6,6]]})").status, 200);
+    const Reply outOfTurn = Post(move, R"({"x":3,"y":4})");
+    EXPECT_EQ(outOfTurn.status, 409);
+    EXPECT_NE(outOfTurn.body.find("Pentad's turn"), std::string::npos) << outOfTurn.body;
+    const JsonValue state = Get(GamePath(id)).json;
+    EXPECT_EQ(state.Find("moves")->items.size(), 3u);
+    EXPECT_TRUE(Thinking(state));
+}
+
+TEST_F(WebServerTest, RequestsNamingAnotherHostAreRefused) {
+    const httplib::Result result = client->Get("/", {{"Host", "pentad.example:80"}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 403);
+}
+
+// Pentad is given ten minutes; the first iteration shows it searching. A take-back and a new game
+// each stop the search and answer within 100 ms.
+TEST_F(WebServerTest, ATakeBackOrANewGameStopsTheSearchAtOnce) {
+    for (const char* change : {"/takeback", "/new"}) {
+        const std::string id = NewGame(R"({"size":20,"human":"black","moveMs":600000})");
+        ASSERT_EQ(
+            Post(GamePath(id) + "/position", R"({"moves":[[9,9],[10,10],[9,10]]})").status, 200);
+        WaitFor(id, [](const JsonValue& s) { return Iterations(s) >= 1; });
+        const auto  start   = Clock::now();
+        const Reply reply   = Post(GamePath(id) + change, "{}");
+        const auto  elapsed = Clock::now() - start;
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        EXPECT_LT(elapsed, std::chrono::milliseconds(100)) << change;
+        EXPECT_FALSE(Thinking(reply.json)) << change;
+        EXPECT_EQ(reply.json.Find("moves")->items.size(), change[1] == 't' ? 2u : 0u);
+        EXPECT_EQ(
+            Get("/api/games/" + id).json.Find("moves")->items.size(), change[1] == 't' ? 2u : 0u);
+    }
+}
+
+TEST_F(WebServerTest, ANewGameBeyondTheLimitReplacesTheLongestIdleOrIsRefused) {
+    TearDown();
+    Serve(2);
+    const std::string settings = R"({"size":15,"human":"black","moveMs":600000})";
+    const std::string first = NewGame(settings), second = NewGame(settings);
+    ASSERT_EQ(Post(GamePath(first) + "/position", R"({"moves":[[7,7],[8,8]]})").status, 200);
+
+    // The second game has been idle the longer: the third replaces it.
+    const std::string third = NewGame(settings);
+    EXPECT_EQ(Get(GamePath(second)).status, 404);
+    EXPECT_EQ(Get(GamePath(first)).status, 200);
+    EXPECT_EQ(Get(GamePath(third)).status, 200);
+
+    // With Pentad thinking in both, a fourth is refused and both stay.
+    for (const std::string& id : {first, third})
+        ASSERT_EQ(Post(GamePath(id) + "/position", R"({"moves":[[7,7],[8,8],[6,6]]})").status, 200);
+    const Reply refused = Post("/api/games", settings);
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_NE(refused.body.find("thinking in all 2 games"), std::string::npos) << refused.body;
+    EXPECT_EQ(Get(GamePath(first)).status, 200);
+    EXPECT_EQ(Get(GamePath(third)).status, 200);
+
+    // Once one of them is idle again, it is the one replaced.
+    ASSERT_EQ(Post(GamePath(first) + "/takeback", "{}").status, 200);
+    const std::string fourth = NewGame(settings);
+    EXPECT_EQ(Get(GamePath(first)).status, 404);
+    EXPECT_EQ(Get(GamePath(third)).status, 200);
+    EXPECT_EQ(Get(GamePath(fourth)).status, 200);
+}
+
+}  // namespace
+}  // namespace pentad
