@@ -15,9 +15,9 @@ namespace pentad {
 
 namespace {
 
-// How the deepening ends for the page's searches: the deadline alone, so that a person who gives
-// Pentad a second gets a second's thinking.
-constexpr uint8_t WEB_DEEPENING = DEEPEN_TO_DEADLINE;
+// The page's searches deepen under the pipe engine's time plan: a person who gives Pentad a
+// second a move gets a second's thinking, and a forced or won move at once.
+constexpr uint8_t WEB_DEEPENING = DEEPEN_BY_PLAN;
 
 }  // namespace
 
