@@ -18,6 +18,7 @@ import tempfile
 import time
 
 from selenium import webdriver
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
@@ -68,7 +69,14 @@ def wait(driver, condition, what, seconds=20):
 
 
 def click_cell(driver, x, y):
-    driver.find_element(By.CSS_SELECTOR, f'rect.cell[data-x="{x}"][data-y="{y}"]').click()
+    # The board is redrawn whenever a state arrives: a cell found just before may be gone.
+    for _ in range(50):
+        try:
+            driver.find_element(By.CSS_SELECTOR, f'rect.cell[data-x="{x}"][data-y="{y}"]').click()
+            return
+        except StaleElementReferenceException:
+            time.sleep(0.02)
+    sys.exit(f"the cell {x},{y} never stayed on the page long enough to be clicked")
 
 
 def choose_cell(game):
