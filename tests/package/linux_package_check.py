@@ -55,13 +55,14 @@ def check_file_program(folder, scratch):
     for name, text in files.items():
         with open(os.path.join(exchange, name), "w") as out:
             out.write(text)
+    # The analysis first: the move the file program writes replaces the symbol in tah.dat.
+    analysis = run([os.path.join(folder, "pentad-analyse"), exchange])
+    if analysis.returncode != 0 or not analysis.stdout:
+        fail(f"pentad-analyse: status {analysis.returncode}, {analysis.stderr[:200]!r}")
     done = run([os.path.join(folder, "pentad")], cwd=exchange)
     move = open(os.path.join(exchange, "tah.dat")).read()
     if done.returncode != 0 or not re.fullmatch(r"\d+,\d+", move):
         fail(f"pentad: status {done.returncode}, tah.dat {move!r}, printed {done.stdout[:200]!r}")
-    analysis = run([os.path.join(folder, "pentad-analyse"), exchange])
-    if analysis.returncode != 0 or not analysis.stdout:
-        fail(f"pentad-analyse: status {analysis.returncode}, {analysis.stderr[:200]!r}")
 
 
 def check_web(folder):
