@@ -23,6 +23,21 @@ namespace pentad {
 static_assert(DEEPEST_DEPTH_LIMIT + 2 * MAX_EXTENSIONS < PLY_LIMIT);
 static_assert(DEEPEST_ITERATION < 256);
 
+void KeepLineForNextIteration(Engine& e) {
+    const int length = e.BestLine[0];
+    if (length >= 0)
+        std::memcpy(e.PreviousLine, e.BestLine,
+            sizeof(int16_t) * size_t(std::min(length, LINE_LENGTH - 1) + 1));
+}
+
+void AdvanceIteration(Engine& e, int64_t budget, int64_t predictedMs) {
+    e.DepthLimit += 2;
+    e.SearchBudget = int32_t(budget);
+    e.Iteration += 1;
+    e.PredictedIterationMs =
+        int32_t(std::min<int64_t>(predictedMs, std::numeric_limits<int32_t>::max()));
+}
+
 void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
     // 1. Nothing of an earlier move choice carries over.
     for (auto& killers : e.KillerMoves)
@@ -50,20 +65,16 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
 
     // Under DEEPEN_TO_MOVE_LIMIT the forecast is heeded only when the game's share set the
     // deadline, below the per-move limit (as AllocateTime computes it).
-    const int64_t perMove = e.MoveLimitMs >= 0 ? e.MoveLimitMs : 1000 * int64_t(e.MoveTimeLimit);
-    const bool    heedForecast =
+    const bool heedForecast =
         e.DeepenPastSchedule == DEEPEN_IN_TIME
-        || (e.DeepenPastSchedule == DEEPEN_TO_MOVE_LIMIT && e.Deadline < perMove - e.MoveMarginMs);
+        || (e.DeepenPastSchedule == DEEPEN_TO_MOVE_LIMIT && e.Deadline < MoveLimitLessMargin(e));
 
     // 6. The first iteration always runs; the clock is read here only between iterations.
     IterationForecast forecast;
     int32_t           started = e.DeepenPastSchedule ? RunClock(e) : 0;
     for (;;) {
         SearchRoot(e, side);
-        const int length = e.BestLine[0];
-        if (length >= 0)
-            std::memcpy(e.PreviousLine, e.BestLine,
-                sizeof(int16_t) * size_t(std::min(length, LINE_LENGTH - 1) + 1));
+        KeepLineForNextIteration(e);
         if (observer)
             observer(e, context, e.SearchBudget, e.DepthLimit, RunClock(e));
 
@@ -89,11 +100,7 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
         const int64_t predicted = forecast.PredictMs();
         if (now >= e.Deadline || (heedForecast && now + predicted >= int64_t(e.Deadline)))
             break;
-        e.DepthLimit += 2;
-        e.SearchBudget = int32_t(next);
-        e.Iteration += 1;
-        e.PredictedIterationMs =
-            int32_t(std::min<int64_t>(predicted, std::numeric_limits<int32_t>::max()));
+        AdvanceIteration(e, next, predicted);
     }
 }
 

@@ -56,6 +56,13 @@ constexpr int32_t SamplingCapFor(int32_t moveNumber) { return moveNumber > 11 ? 
 using IterationObserver = void (*)(
     Engine& e, void* context, int32_t budget, int32_t depth, int32_t elapsedMs);
 
+// What every iteration leaves the next: its best line, followed first.
+void KeepLineForNextIteration(Engine& e);
+
+// Sets up the next iteration of the progression: `budget` (NextBudget's), two plies deeper, and
+// the forecast of its time.
+void AdvanceIteration(Engine& e, int64_t budget, int64_t predictedMs);
+
 // Allocates the time and runs the iterations; on return BestLine[1] is the move to play. The
 // iterations end with the fixed schedule, or, with e.DeepenPastSchedule, when the next one is not
 // expected to end before the deadline or its budget would not fit 32 bits (then Iteration,

@@ -10,6 +10,7 @@
 #include "search/clock.h"
 #include "search/iteration_forecast.h"
 #include "search/root_search.h"
+#include "search/time_allocation.h"
 #include "search/time_plan.h"
 #include "search/win_check.h"
 
@@ -27,8 +28,7 @@ struct SoundResult {
 }  // namespace
 
 void DeepenByPlan(Engine& e, int32_t side, IterationObserver observer, void* context) {
-    const int64_t  perMove   = e.MoveLimitMs >= 0 ? e.MoveLimitMs : 1000 * int64_t(e.MoveTimeLimit);
-    const int64_t  moveLimit = std::clamp<int64_t>(perMove - e.MoveMarginMs,
+    const int64_t  moveLimit    = std::clamp<int64_t>(MoveLimitLessMargin(e),
         std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     const int32_t  ownMovesMade = std::max<int32_t>(e.MoveList[0], 0) / 2;
     const TimePlan plan         = PlanMoveTime(int32_t(moveLimit), e.MatchTimeLeft, ownMovesMade);
@@ -43,10 +43,7 @@ void DeepenByPlan(Engine& e, int32_t side, IterationObserver observer, void* con
     int32_t           lastChange = 0;  // the iteration whose best move differed from the one before
     for (;;) {
         SearchRoot(e, side);
-        const int length = e.BestLine[0];
-        if (length >= 0)
-            std::memcpy(e.PreviousLine, e.BestLine,
-                sizeof(int16_t) * size_t(std::min(length, LINE_LENGTH - 1) + 1));
+        KeepLineForNextIteration(e);
         const int32_t searched = RunClock(e);
         forecast.Record(int64_t(searched) - started);
 
@@ -108,11 +105,7 @@ void DeepenByPlan(Engine& e, int32_t side, IterationObserver observer, void* con
         const int64_t predicted = forecast.PredictMs();
         if (!StartsIteration(plan, now, predicted, unsettled))
             return;
-        e.DepthLimit += 2;
-        e.SearchBudget = int32_t(next);
-        e.Iteration += 1;
-        e.PredictedIterationMs =
-            int32_t(std::min<int64_t>(predicted, std::numeric_limits<int32_t>::max()));
+        AdvanceIteration(e, next, predicted);
     }
 }
 

@@ -35,13 +35,17 @@ int32_t ExpectedOwnMoves(int32_t movesMade) {
     return int32_t(std::floor(moment / mass + 0.5));
 }
 
+int64_t MoveLimitLessMargin(const Engine& e) {
+    const int64_t perMove = e.MoveLimitMs >= 0 ? e.MoveLimitMs : 1000 * int64_t(e.MoveTimeLimit);
+    return perMove - e.MoveMarginMs;
+}
+
 void AllocateTime(Engine& e) {
     const int32_t m = std::max<int32_t>(e.MoveList[0], 0) / 2;  // moves each side has made
     // K >= m + 1, so the divisor is at least 2.
     const int64_t divisor   = int64_t(ExpectedOwnMoves(m)) + 1 - m;
     const int64_t share     = e.MatchTimeLeft / divisor;  // truncates toward zero
-    const int64_t perMove   = e.MoveLimitMs >= 0 ? e.MoveLimitMs : 1000 * int64_t(e.MoveTimeLimit);
-    const int64_t moveLimit = perMove - e.MoveMarginMs;
+    const int64_t moveLimit = MoveLimitLessMargin(e);
     // Zero or negative limits give a deadline already passed: one iteration, cut short.
     e.Deadline = ClampToInt32(std::min(share, moveLimit));
 }
