@@ -31,6 +31,9 @@ bool CheckWin(Engine& e, int32_t side, CellIndex move) {
     const int32_t score = -SearchNode(e, move, 3 - side, 1, LOSS_SCORE, WIN_SCORE, e.SearchBudget,
         line, counters, &fourReport, wide);
 
+    // The analyses of the check leave their win flag behind; the next iteration's root must not
+    // take it for its own.
+    e.WinFlag       = 0;
     e.ProofDefender = 0;
     e.Iteration     = iteration;
     e.WinCheckScore = score;

@@ -117,23 +117,56 @@ TEST(PlannedDeepening, ACheckedWinEndsTheDeepeningAtOnce) {
     EXPECT_GE(e->RootScore, WIN_CLAIM_SCORE);
 }
 
-// A win claimed for a quiet move is refuted by the check, which gives the move its own score;
-// a check the clock stops proves nothing.
-TEST(WinCheck, AClaimForAQuietMoveIsRefutedAndAStoppedCheckProvesNothing) {
+// Black's four at 4,5 forces the block at 5,5, after which Black's double three at 10,12 wins:
+// the check holds that win, and the last analysis it made (Black's, which saw the win) is not
+// left for the next iteration's root to read as its own.
+TEST(WinCheck, HoldsAWinAndLeavesTheRootItsOwnAnalysis) {
+    auto e = test::EngineWithRows({
+        "o..................o",
+        "",
+        "",
+        "",
+        "",
+        "oxxx.............o",
+        "",
+        "",
+        "",
+        "",
+        "..........x",
+        "..........x",
+        "...........xx",
+        "",
+        "",
+        "",
+        "...............o",
+        "",
+        "",
+        "o..................o",
+    });
+    ASSERT_TRUE(e);
+    ManualClock clock;
+    test::PrepareSearch(*e, clock);
+    EXPECT_TRUE(CheckWin(*e, BLACK, CellOf(4, 5)));
+    EXPECT_EQ(e->WinCheck, WIN_CHECKED);
+    EXPECT_EQ(e->WinFlag, 0);
+    EXPECT_EQ(e->ProofDefender, 0);
+    EXPECT_EQ(e->Iteration, 1);
+}
+
+// In a quiet middle game a win claimed for a move in the corner is refuted with the move's own
+// score; a check the clock stops proves nothing.
+TEST(WinCheck, RefutesAClaimForAQuietMoveAndAStoppedCheckProvesNothing) {
     auto e = test::QuietPosition();
     ASSERT_TRUE(e);
     ManualClock clock;
     test::PrepareSearch(*e, clock);
-    SearchRoot(*e, BLACK);
-    const CellIndex move = CellOf(19, 19);
-    EXPECT_FALSE(CheckWin(*e, BLACK, move));
+    const CellIndex quiet = CellOf(19, 19);
+    EXPECT_FALSE(CheckWin(*e, BLACK, quiet));
     EXPECT_EQ(e->WinCheck, WIN_REFUTED);
     EXPECT_LT(e->WinCheckScore, WIN_CLAIM_SCORE);
-    EXPECT_EQ(e->ProofDefender, 0);
-    EXPECT_EQ(e->Iteration, 1);
 
     clock.now = e->Deadline;
-    EXPECT_FALSE(CheckWin(*e, BLACK, move));
+    EXPECT_FALSE(CheckWin(*e, BLACK, quiet));
     EXPECT_EQ(e->WinCheck, WIN_UNCHECKED);
 }
 
