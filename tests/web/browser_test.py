@@ -161,19 +161,23 @@ def main():
 
         # Save the record: a .psq file of the moves now on the board.
         driver.find_element(By.ID, "save").click()
+        # The browser may show the file before it has written all of it: read until the record
+        # ends with its last line, White's player, or the time is up.
         deadline = time.time() + 10
-        saved = []
+        saved, lines = [], []
         while time.time() < deadline:
             saved = [f for f in os.listdir(downloads) if f.endswith(".psq")]
             if saved:
-                break
+                with open(os.path.join(downloads, saved[0])) as record:
+                    text = record.read()
+                lines = text.splitlines()
+                if text.endswith("\n") and lines and lines[-1].endswith("(White)"):
+                    break
             time.sleep(0.05)
         if not saved:
             sys.exit("no .psq record was saved")
-        with open(os.path.join(downloads, saved[0])) as record:
-            lines = record.read().splitlines()
-        if lines[0] != "Piskvorky 15x15, 11:11, 0":
-            sys.exit("the record's header: " + lines[0])
+        if not lines or lines[0] != "Piskvorky 15x15, 11:11, 0":
+            sys.exit(f"the record's header: {lines[:1]}")
         moves = [l for l in lines[1:] if re.fullmatch(r"\d+,\d+,\d+", l)]
         expected = [f"{x + 1},{y + 1},0" for x, y in state(driver)["moves"]]
         if moves != expected:
