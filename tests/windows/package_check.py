@@ -61,7 +61,10 @@ def main():
 
         run = subprocess.run([wine_run, os.path.join(scratch, "pbrain-pentad.exe")],
                              input=b"START 20\r\nBEGIN\r\nEND\r\n", capture_output=True, timeout=60)
-        lines = [l for l in run.stdout.split(b"\r\n") if l and not l.startswith(b"MESSAGE")]
+        # Answers end in a bare LF, as on Linux.
+        lines = [l for l in run.stdout.split(b"\n") if l and not l.startswith(b"MESSAGE")]
+        if b"\r" in run.stdout:
+            fail(f"pbrain-pentad.exe answered with a CR: {run.stdout[:200]!r}")
         if run.returncode != 0 or len(lines) != 2 or lines[0] != b"OK" \
                 or not re.fullmatch(rb"\d+,\d+", lines[1]):
             fail(f"pbrain-pentad.exe: status {run.returncode}, answered {run.stdout!r}")
