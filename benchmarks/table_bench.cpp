@@ -40,11 +40,13 @@ void Probe(benchmark::State& state) {
         return state.SkipWithError("no memory for the table");
     const bool prefetch = state.range(0) != 0;
     size_t     i        = 0;
+    TTEntry    found;
     for (auto _ : state) {
         if (prefetch && i % 8 == 0)
             for (size_t k = 0; k < 8; ++k)
                 table->Prefetch(keys[(i + k) % KEY_NB]);
-        benchmark::DoNotOptimize(table->Probe(keys[i % KEY_NB]));
+        benchmark::DoNotOptimize(table->Probe(keys[i % KEY_NB], found));
+        benchmark::DoNotOptimize(found);
         ++i;
     }
 }

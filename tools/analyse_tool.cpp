@@ -1,16 +1,17 @@
 // pentad-analyse: loads a position from exchange files and shows the root analysis readably.
 //
-//   pentad-analyse DIR [--size N] [--budget N] [--seed N] [--search [--ms N] [--fixed-schedule]]
-//                  [--svg FILE]
+//   pentad-analyse DIR [--size N] [--budget N] [--seed N] [--search [--ms N] [--fixed-schedule]
+//                  [--threads N]] [--svg FILE]
 //
 // DIR holds plocha.dat and tah.dat as the tournament manager writes them; they are read and the
 // colours normalised exactly as a turn of the engine does. --search runs the whole move choice
 // instead (opening rules, iterative deepening) and prints every iteration; its deadline is the
 // engine's own from timeouts.dat, or N milliseconds after the search starts with --ms N. The
 // deepening goes on while the clock allows, as pbrain-pentad's does; --fixed-schedule ends it with
-// the fixed schedule, as the file program pentad does. --svg also draws what was printed into one
-// SVG picture. --size N studies the position on the N x N board (15 to 20, the top-left corner of
-// the file's 20 x 20), as pbrain-pentad plays it after START N.
+// the fixed schedule, as the file program pentad does; --threads N searches on N threads. --svg
+// also draws what was printed into one SVG picture. --size N studies the position on the N x N
+// board (15 to 20, the top-left corner of the file's 20 x 20), as pbrain-pentad plays it after
+// START N.
 
 #include <algorithm>
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include "driver/search_report.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
+#include "search/search_threads.h"
 #include "search/transposition_table.h"
 #include "svg_picture.h"
 
@@ -46,6 +48,7 @@ struct ToolOptions {
     bool        search    = false;
     int32_t     searchMs  = -1;  // the thinking time for --search; -1: the engine's own deadline
     bool        fixedSchedule = false;
+    int32_t     threads       = 1;
     const char* svgPath       = nullptr;
 };
 
@@ -92,8 +95,8 @@ constexpr const char* LIST_NAMES[THREAT_LIST_NB] = {
 
 int Usage(const char* program) {
     std::fprintf(stderr,
-        "usage: %s DIR [--size N] [--budget N] [--seed N] [--search [--ms N] [--fixed-schedule]]"
-        " [--svg FILE]\n",
+        "usage: %s DIR [--size N] [--budget N] [--seed N] [--search [--ms N] [--fixed-schedule]"
+        " [--threads N]] [--svg FILE]\n",
         program);
     return 2;
 }
@@ -129,6 +132,10 @@ bool ParseArguments(int argc, char** argv, ToolOptions& options) {
             options.searchMs = int32_t(value);
         } else if (std::strcmp(arg, "--fixed-schedule") == 0) {
             options.fixedSchedule = true;
+        } else if (std::strcmp(arg, "--threads") == 0 && i + 1 < argc) {
+            if (!ParseInt(argv[++i], 1, MAX_SEARCH_THREADS, value))
+                return false;
+            options.threads = int32_t(value);
         } else if (std::strcmp(arg, "--svg") == 0 && i + 1 < argc) {
             options.svgPath = argv[++i];
         } else if (arg[0] != '-' && !options.directory) {
@@ -335,6 +342,11 @@ int SearchMove(Engine& e, const ToolOptions& options, RunPicture* picture) {
         e.RunClockSource = &searchClock;
     }
     e.DeepenPastSchedule = !options.fixedSchedule;
+    std::unique_ptr<SearchThreads> threads;
+    if (options.threads > 1) {
+        threads   = std::make_unique<SearchThreads>(options.threads);
+        e.Threads = threads.get();
+    }
     ApplyOpeningRules(e);
     std::printf("\nsearch (book %s, %s):\n", e.BookHit ? "hit" : "none",
         options.fixedSchedule ? "fixed schedule" : "deepening while the clock allows");

@@ -69,6 +69,8 @@ constexpr int LINE_LENGTH     = 64;  // CurrentLine, BestLine, PreviousLine: [0]
 constexpr int KILLER_PLY_NB   = 64;
 constexpr int BUDGET_CLASS_NB = 12;
 
+class SearchThreads;
+
 struct Engine {
     Engine()                         = default;
     Engine(const Engine&)            = delete;
@@ -213,6 +215,10 @@ struct Engine {
     // The win check of the last iteration (WIN_*), and the score the check gave its move.
     uint8_t WinCheck;
     int32_t WinCheckScore;
+
+    // The helper threads searching the same position (not owned); null for a search on one
+    // thread.
+    SearchThreads* Threads = nullptr;
 
     // --- Geometry, set-up only ---
     // The board is the BoardSize x BoardSize corner of the 20 x 20 numbering (MIN_BOARD_SIZE to

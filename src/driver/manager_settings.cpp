@@ -2,6 +2,8 @@
 
 #include "driver/manager_settings.h"
 
+#include <algorithm>
+
 #include "driver/text_fields.h"
 #include "search/transposition_table.h"
 
@@ -34,6 +36,9 @@ InfoStatus ApplyInfo(ManagerSettings& settings, std::string_view key, std::strin
         settings.maxMemory = bytes;
         return InfoStatus::APPLIED;
     }
+    // Zero or junk is refused; the session caps a large count at the machine's threads.
+    if (SameWord(key, "thread_num"))
+        return AssignInt32(settings.threadNum, value, 1);
     if (SameWord(key, "rule")) {
         const std::optional<int64_t> mask = ParseSigned(value);
         if (!mask || *mask < 0)
@@ -62,16 +67,25 @@ void ApplyTimeSettings(Engine& e, const ManagerSettings& settings, int32_t margi
         e.MatchTimeLeft = UNLIMITED_TIME_LEFT;
 }
 
-int32_t TableIndexBitsFor(const std::optional<uint64_t>& maxMemory) {
-    if (!maxMemory || *maxMemory == 0)
-        return TranspositionTable::FULL_INDEX_BITS;
-    if (*maxMemory < ENGINE_MEMORY_RESERVE)
-        return TranspositionTable::MIN_INDEX_BITS - 1;
-    return TranspositionTable::IndexBitsWithin(size_t(*maxMemory - ENGINE_MEMORY_RESERVE));
+namespace {
+
+uint64_t MemoryReserve(int32_t threads) {
+    return ENGINE_MEMORY_RESERVE + uint64_t(std::max(threads, 1) - 1) * HELPER_MEMORY_RESERVE;
 }
 
-uint64_t LeastMemoryLimit() {
-    return ENGINE_MEMORY_RESERVE
+}  // namespace
+
+int32_t TableIndexBitsFor(const std::optional<uint64_t>& maxMemory, int32_t threads) {
+    if (!maxMemory || *maxMemory == 0)
+        return TranspositionTable::FULL_INDEX_BITS;
+    const uint64_t reserve = MemoryReserve(threads);
+    if (*maxMemory < reserve)
+        return TranspositionTable::MIN_INDEX_BITS - 1;
+    return TranspositionTable::IndexBitsWithin(size_t(*maxMemory - reserve));
+}
+
+uint64_t LeastMemoryLimit(int32_t threads) {
+    return MemoryReserve(threads)
          + TranspositionTable::EntryBytes(TranspositionTable::MIN_INDEX_BITS);
 }
 

@@ -20,6 +20,7 @@ struct ManagerSettings {
     std::optional<int32_t>  timeLeft;      // ms left in the game; UNLIMITED_TIME_LEFT: no limit
     std::optional<uint64_t> maxMemory;     // bytes for the whole process; 0: no limit
     std::optional<int64_t>  rule;          // bit mask: 1 exact five, 2 continuous, 4 renju
+    std::optional<int32_t>  threadNum;     // search threads the engine may use, 1 or more
 };
 
 enum class InfoStatus {
@@ -40,13 +41,15 @@ void ApplyTimeSettings(Engine& e, const ManagerSettings& settings, int32_t margi
 
 // What the process needs besides the transposition table's entries: code, engine state, buffers.
 constexpr uint64_t ENGINE_MEMORY_RESERVE = uint64_t(16) << 20;
+// What each search thread past the first adds: its engine (a third of a megabyte) and its stack.
+constexpr uint64_t HELPER_MEMORY_RESERVE = uint64_t(2) << 20;
 
-// The index bits of the transposition table under a memory limit: the full table when the limit
-// is 0, unsent or large enough; below TranspositionTable::MIN_INDEX_BITS when even the smallest
-// table does not fit.
-int32_t TableIndexBitsFor(const std::optional<uint64_t>& maxMemory);
+// The index bits of the transposition table under a memory limit, for a search on `threads`
+// threads: the full table when the limit is 0, unsent or large enough; below
+// TranspositionTable::MIN_INDEX_BITS when even the smallest table does not fit.
+int32_t TableIndexBitsFor(const std::optional<uint64_t>& maxMemory, int32_t threads = 1);
 
-// The least memory limit the engine can play under.
-uint64_t LeastMemoryLimit();
+// The least memory limit the engine can play under on `threads` threads.
+uint64_t LeastMemoryLimit(int32_t threads = 1);
 
 }  // namespace pentad

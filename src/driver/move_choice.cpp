@@ -6,6 +6,7 @@
 #include "book/book.h"
 #include "driver/engine_setup.h"
 #include "driver/opening_rules.h"
+#include "search/search_threads.h"
 
 namespace pentad {
 
@@ -30,7 +31,7 @@ void RecordIteration(Engine& e, void* context, int32_t budget, int32_t depth, in
     recorder.summary->depthLimit = depth;
     if (!e.RootScoreUnknown)
         recorder.summary->score = e.RootScore;
-    recorder.summary->positions = e.NodesAnalysed;
+    recorder.summary->positions = NodesOfAllThreads(e);
     recorder.summary->elapsedMs = elapsedMs;
     if (recorder.observer)
         recorder.observer(e, recorder.context, budget, depth, elapsedMs);

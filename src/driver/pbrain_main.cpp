@@ -1,6 +1,7 @@
 // pbrain-pentad: the engine for managers and GUIs that speak the pipe protocol on standard input
 // and output. Managers start it without arguments; `--seed N` fixes the seed for tests and tools,
-// and `--fixed-schedule` makes it choose exactly as the file program does.
+// `--fixed-schedule` makes it choose exactly as the file program does, and `--threads N` searches
+// on N threads until the manager sends its own count.
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,13 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--to-deadline") == 0) {
             options.deepening = pentad::DEEPEN_TO_DEADLINE;
             continue;
+        } else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) {
+            char*      end   = nullptr;
+            const long count = std::strtol(argv[++i], &end, 10);
+            if (*end == '\0' && count >= 1 && count <= pentad::MAX_SEARCH_THREADS) {
+                options.threads = int32_t(count);
+                continue;
+            }
         } else if (std::strcmp(argv[i], "--deep-width-step") == 0 && i + 1 < argc) {
             char*      end  = nullptr;
             const long step = std::strtol(argv[++i], &end, 10);
@@ -42,8 +50,8 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr,
             "usage: %s [--seed N] [--fixed-schedule | --share-forecast | --heed-forecast | "
-            "--to-deadline] [--deep-width-step 0..8]\n",
-            argv[0]);
+            "--to-deadline] [--deep-width-step 0..8] [--threads 1..%d]\n",
+            argv[0], int(pentad::MAX_SEARCH_THREADS));
         return 2;
     }
     pentad::UseBinaryCommandInput();

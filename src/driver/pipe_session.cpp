@@ -232,7 +232,16 @@ void PipeSession::HandleInfo(std::string_view rest) {
     const InfoStatus status = ApplyInfo(settings, pair.word, pair.rest);
     if (pair.word.empty())
         Answer("ERROR INFO expects a key and a value");
-    else if (status == InfoStatus::BAD_VALUE) {
+    else if (SameWord(pair.word, "thread_num")) {
+        // INFO has no answer: what is made of the count is only told.
+        const std::string value(pair.rest);
+        if (status == InfoStatus::BAD_VALUE)
+            Answer("MESSAGE thread_num %s ignored: the count must be 1 or more", value.c_str());
+        else if (*settings.threadNum > SearchThreadCount())
+            Answer("MESSAGE thread_num %s capped at %" PRId32
+                   " (the threads this machine runs at once)",
+                value.c_str(), SearchThreadCount());
+    } else if (status == InfoStatus::BAD_VALUE) {
         const std::string key(pair.word);
         Answer("ERROR INFO %s: the value is no number in its range", key.c_str());
     } else if (status == InfoStatus::APPLIED && SameWord(pair.word, "max_memory") && table) {
@@ -244,11 +253,17 @@ void PipeSession::HandleInfo(std::string_view rest) {
 // The table is made when a game starts or the memory limit changes, and a move request makes it
 // when neither came first. Making it takes no time worth counting: its pages are first touched by
 // the searches that write into them.
+int32_t PipeSession::SearchThreadCount() const {
+    const int32_t wanted = settings.threadNum.value_or(options.threads);
+    return std::clamp(std::min(wanted, HardwareThreads()), 1, MAX_SEARCH_THREADS);
+}
+
 bool PipeSession::PrepareTable(std::string& reason) {
-    int32_t bits = std::min(TableIndexBitsFor(settings.maxMemory), options.maxIndexBits);
+    const int32_t count = SearchThreadCount();
+    int32_t bits = std::min(TableIndexBitsFor(settings.maxMemory, count), options.maxIndexBits);
     if (bits < TranspositionTable::MIN_INDEX_BITS) {
-        reason =
-            "max_memory is below the " + std::to_string(LeastMemoryLimit()) + " bytes Pentad needs";
+        reason = "max_memory is below the " + std::to_string(LeastMemoryLimit(count))
+               + " bytes Pentad needs";
         return false;
     }
     if (table && table->IndexBits() == bits)
@@ -306,10 +321,16 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
         e.MoveMarginMs  = 0;
         e.MatchTimeLeft = UNLIMITED_TIME_LEFT;
     }
-    e.Table              = table.get();
-    e.RunClockSource     = &requestClock;
-    e.DeepenPastSchedule = options.deepening;
-    e.DeepWidthStep      = options.deepWidthStep;
+    e.Table                   = table.get();
+    e.RunClockSource          = &requestClock;
+    e.DeepenPastSchedule      = options.deepening;
+    e.DeepWidthStep           = options.deepWidthStep;
+    const int32_t threadCount = SearchThreadCount();
+    if (threadCount == 1)
+        threads.reset();
+    else if (!threads || threads->Count() != threadCount)
+        threads = std::make_unique<SearchThreads>(threadCount);
+    e.Threads = threads.get();
 
     const MoveChoice choice = ChooseMove(e, &ReportIteration, out);
     ReleaseBook(e);

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
+#include "search/search_threads.h"
 #include "search/transposition_table.h"
 
 namespace pentad {
@@ -37,6 +38,8 @@ struct PipeOptions {
     uint8_t deepening = DEEPEN_BY_PLAN;
     // Past the twelve budget classes, how much wider each further class is (Engine::DeepWidthStep).
     int32_t deepWidthStep = 1;
+    // Search threads until the manager sends INFO thread_num; capped at the machine's threads.
+    int32_t threads = 1;
 };
 
 // The time kept free of the per-move limit: 500 ms for long limits, a tenth of short ones, never
@@ -79,9 +82,12 @@ private:
     // the session's position becomes `position` with the move only when the choice succeeds.
     void PlayEngineMove(const uint8_t* position);
     bool PrepareTable(std::string& reason);
-    void StartGame(int size);  // START, RECTSTART, RESTART
-    bool OnBoard(int64_t x, int64_t y) const;
-    void Reset();
+    // The search threads of the next move: INFO thread_num's or the options' count, capped at the
+    // machine's threads.
+    int32_t SearchThreadCount() const;
+    void    StartGame(int size);  // START, RECTSTART, RESTART
+    bool    OnBoard(int64_t x, int64_t y) const;
+    void    Reset();
 
     PipeOptions     options;
     std::FILE*      out;
@@ -95,6 +101,7 @@ private:
     std::unique_ptr<TranspositionTable> table;
     bool                                tableNotice = false;  // a smaller table is to be told
     std::unique_ptr<Engine>             engine;
+    std::unique_ptr<SearchThreads>      threads;  // the helpers, when more than one thread searches
     StopwatchClock                      requestClock;  // restarts as each line arrives
 };
 

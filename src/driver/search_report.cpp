@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "search/root_search.h"
+#include "search/search_threads.h"
 #include "search/win_check.h"
 
 namespace pentad {
@@ -25,7 +26,7 @@ std::string FormatSearchFigures(const SearchFigures& f) {
 }
 
 std::string FormatIteration(const Engine& e, int32_t depth, int32_t elapsedMs) {
-    SearchFigures figures{depth, std::nullopt, e.NodesAnalysed, elapsedMs};
+    SearchFigures figures{depth, std::nullopt, NodesOfAllThreads(e), elapsedMs};
     if (!e.RootScoreUnknown)
         figures.score = e.RootScore;
     std::string line = FormatSearchFigures(figures) + " pv";

@@ -35,6 +35,9 @@ void PlayFailureTone();
 
 void PauseMilliseconds(int32_t ms);
 
+// The threads the machine runs at once (its logical processors); 1 when the system does not say.
+int32_t HardwareThreads();
+
 // Standard input as the pipe protocol reads it: every byte as sent, CR and LF left to the command
 // reader (a Windows text stream would end at a Ctrl-Z byte and fold CR LF on its own).
 void UseBinaryCommandInput();

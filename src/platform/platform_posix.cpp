@@ -1,5 +1,6 @@
 // The platform layer on Linux and other POSIX systems.
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -38,5 +39,7 @@ void PauseMilliseconds(int32_t ms) { std::this_thread::sleep_for(std::chrono::mi
 void UseBinaryCommandInput() { }  // POSIX streams never translate
 
 void UseBinaryAnswerOutput() { }
+
+int32_t HardwareThreads() { return int32_t(std::max(std::thread::hardware_concurrency(), 1u)); }
 
 }  // namespace pentad

@@ -1,5 +1,6 @@
 // The platform layer on Windows (built with MinGW-w64).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
@@ -57,5 +58,11 @@ void PauseMilliseconds(int32_t ms) { Sleep(DWORD(ms)); }
 void UseBinaryCommandInput() { _setmode(_fileno(stdin), _O_BINARY); }
 
 void UseBinaryAnswerOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+
+int32_t HardwareThreads() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return int32_t(std::max<DWORD>(info.dwNumberOfProcessors, 1));
+}
 
 }  // namespace pentad

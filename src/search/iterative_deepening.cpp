@@ -12,6 +12,7 @@
 #include "search/node_search.h"
 #include "search/planned_deepening.h"
 #include "search/root_search.h"
+#include "search/search_threads.h"
 #include "search/transposition_table.h"
 #include "search/win_check.h"
 
@@ -19,9 +20,10 @@ namespace pentad {
 
 // The per-ply arrays (killers, the previous-line flags, the ordering rows) hold the plies below
 // PLY_LIMIT, where the node search stops expanding; no iteration's depth limit, with both threat
-// re-searches on top, may come near it. The table keeps the low 8 bits of Iteration.
+// re-searches on top, may come near it. The table keeps the low 8 bits of Iteration, and the win
+// checks' tags lie above every iteration's.
 static_assert(DEEPEST_DEPTH_LIMIT + 2 * MAX_EXTENSIONS < PLY_LIMIT);
-static_assert(DEEPEST_ITERATION < 256);
+static_assert(DEEPEST_ITERATION < CHECK_TAG_OFFSET);
 
 void KeepLineForNextIteration(Engine& e) {
     const int length = e.BestLine[0];
@@ -36,6 +38,8 @@ void AdvanceIteration(Engine& e, int64_t budget, int64_t predictedMs) {
     e.Iteration += 1;
     e.PredictedIterationMs =
         int32_t(std::min<int64_t>(predictedMs, std::numeric_limits<int32_t>::max()));
+    if (e.Threads)
+        e.Threads->MainIteration(e.Iteration);
 }
 
 void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
@@ -58,6 +62,8 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
     e.PredictedIterationMs = -1;
     e.RootDecided          = 0;
     e.WinCheck             = WIN_NOT_CLAIMED;
+    // Helper threads, if any, search from here until the deepening returns.
+    const HelperRun helpers(e, side);
     if (e.DeepenPastSchedule == DEEPEN_BY_PLAN) {
         DeepenByPlan(e, side, observer, context);
         return;

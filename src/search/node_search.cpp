@@ -109,23 +109,27 @@ int32_t SearchNode(Engine& e,
         return UNDECIDED_SCORE;
 
     // Steps 3 and 4. The table entry of the position after the move: it ends the node only when it
-    // comes from this iteration at a depth limit at least as deep, but any entry gives its move.
+    // comes from this iteration (or a later one, which only helper threads searching ahead leave)
+    // at a depth limit at least as deep, but any entry gives its move.
     // The stone is put first, and taken off again when the entry ends the node: the entry's
     // cache line, which the parent prefetched, arrives while the neighbours are updated.
     PlaceStone(e, cell, mover);
     int32_t tableMove = -1;
     if (e.Table) {
-        if (const TTEntry* entry = e.Table->Probe(e.PositionKey)) {
-            if (entry->Iteration == uint8_t(e.Iteration) && entry->Depth >= e.DepthLimit) {
-                const bool ends = entry->Bound == EXACT
-                               || (entry->Bound == LOWER_BOUND && entry->Value >= beta)
-                               || (entry->Bound == UPPER_BOUND && entry->Value <= alpha);
+        TTEntry entry;
+        if (e.Table->Probe(e.PositionKey, entry) >= 0) {
+            if ((entry.Iteration == uint8_t(e.Iteration)
+                    || LaterIteration(entry.Iteration, e.Iteration))
+                && entry.Depth >= e.DepthLimit) {
+                const bool ends = entry.Bound == EXACT
+                               || (entry.Bound == LOWER_BOUND && entry.Value >= beta)
+                               || (entry.Bound == UPPER_BOUND && entry.Value <= alpha);
                 if (ends) {
                     RemoveStone(e, cell);
-                    return entry->Value;
+                    return entry.Value;
                 }
             }
-            tableMove = entry->Move;
+            tableMove = entry.Move;
         }
     }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The transposition table: 2^23 + 7 entries of 12 bytes, probed in runs of 8 from the home index.
 // Under a memory limit the same table comes with 2^k + 7 entries and the same probing rules.
+// Search threads share one table without locks: an entry is three 32-bit words, each read and
+// written whole, and its lock word is stored mixed with the other two, so that an entry two
+// threads wrote at once (a torn one) shows a lock no key has and is never trusted.
 
 #include <bit>
 #include <cstddef>
@@ -14,6 +17,16 @@ enum Bound : uint8_t {
     LOWER_BOUND = 2,
     EXACT       = 3
 };
+
+// Iteration tags from here on belong to win checks (see CheckWin), which share no results with the
+// iterations.
+constexpr int32_t CHECK_TAG_OFFSET = 128;
+
+// Whether an entry tagged `entry` comes from a later iteration than `tag`, never across the checks'
+// tags: a deeper search of the position, which only helper threads searching ahead leave.
+constexpr bool LaterIteration(uint8_t entry, int32_t tag) {
+    return tag < CHECK_TAG_OFFSET && entry > tag && entry < CHECK_TAG_OFFSET;
+}
 
 struct TTEntry {
     uint32_t Lock;   // high 32 bits of the PositionKey
@@ -46,26 +59,37 @@ public:
     static int32_t IndexBitsWithin(size_t bytes);
 
     // Empties every entry at once, in the time of clearing the bit map (16 KB a million entries).
-    void           Clear();
-    const TTEntry* Probe(uint64_t key) const;
+    // Not while a search runs.
+    void Clear();
+    // The index of the key's entry, copied into `found`; -1 when the table has none.
+    int32_t Probe(uint64_t key, TTEntry& found) const;
     // Entry `index` as probes and stores see it: empty when its block was not written since the
     // last Clear, whatever the array still holds there.
     TTEntry Read(int32_t index) const;
+    // Writes entry `index` as it stands, marking nothing: what an earlier use of the array left
+    // there (tests).
+    void Overwrite(int32_t index, const TTEntry& entry);
 
     // Starts loading the home entry of the key, so that a probe a little later finds it cached.
     void Prefetch(uint64_t key) const {
         __builtin_prefetch(&Entries[uint32_t(key) & uint32_t(IndexMask)]);
     }
 
+    // Keeps an entry of the same position from a later iteration (LaterIteration) as it is.
     void Store(
         uint64_t key, int32_t depth, int32_t move, int32_t value, int32_t bound, int32_t iteration);
 
     // The k of the 2^k home indices; FULL_INDEX_BITS unless a memory limit made the table smaller.
     int32_t IndexBits() const { return std::bit_width(uint32_t(IndexMask)); }
 
-    TTEntry* Entries    = nullptr;
-    int32_t  EntryCount = 0;  // 2^k + 7: every run of 8 from a home index lies inside the array
-    int32_t  IndexMask  = 0;  // 2^k - 1
+    // An entry as stored: Lock ^ word[1] ^ word[2], then Depth and Move, then Value, Bound and
+    // Iteration.
+    struct Packed {
+        uint32_t word[3];
+    };
+
+    int32_t EntryCount = 0;  // 2^k + 7: every run of 8 from a home index lies inside the array
+    int32_t IndexMask  = 0;  // 2^k - 1
 
 private:
     // A bit per block of 8 entries says whether the block was written since the last Clear; the
@@ -79,19 +103,17 @@ private:
 
     TranspositionTable() = default;
 
-    void MarkWritten(uint32_t index) {
-        const uint32_t block = index >> BLOCK_BITS;
-        writtenBlocks[block / 64] |= uint64_t(1) << (block % 64);
-    }
-
-    bool IsWritten(uint32_t index) const {
-        const uint32_t block = index >> BLOCK_BITS;
-        return (writtenBlocks[block / 64] >> (block % 64) & 1) != 0;
-    }
+    void MarkWritten(uint32_t index);
+    bool IsWritten(uint32_t index) const;
 
     // Empties the block of `index` and marks it written.
     void OpenBlock(uint32_t index);
 
+    // The entry at `index`, each word read whole; its Lock is that of the words as read.
+    TTEntry Load(uint32_t index) const;
+    void    Save(uint32_t index, const TTEntry& entry);
+
+    Packed*   Entries       = nullptr;
     uint64_t* writtenBlocks = nullptr;  // bit per block, set by Store, cleared by Clear
     int32_t   blockWords    = 0;
 };

@@ -4,16 +4,12 @@
 
 #include "search/clock.h"
 #include "search/node_search.h"
+#include "search/transposition_table.h"
 
 namespace pentad {
 
-namespace {
-
-// The table keeps the low 8 bits of Iteration: the check's entries carry a tag no iteration
-// uses, so that it trusts none of the narrow search's and no iteration trusts its.
-constexpr int32_t CHECK_TAG_OFFSET = 128;
-
-}  // namespace
+// The table keeps the low 8 bits of Iteration: the check's entries carry a tag no iteration uses
+// (CHECK_TAG_OFFSET on), so that it trusts none of the narrow search's and no iteration trusts its.
 
 bool CheckWin(Engine& e, int32_t side, CellIndex move) {
     const int32_t iteration = e.Iteration;

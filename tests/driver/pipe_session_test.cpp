@@ -295,6 +295,35 @@ TEST(PipeSession, MemoryLimitShrinksTheTableOrRefuses) {
     EXPECT_EQ(s.session.Table()->IndexMask, (1 << TranspositionTable::FULL_INDEX_BITS) - 1);
 }
 
+// INFO thread_num has no answer: a count of 0 or junk is ignored with a MESSAGE, a count above the
+// machine's threads is capped with one, and the moves of a session on several threads are legal
+// and counted on all of them.
+TEST(PipeSession, ThreadCountsAreTakenCappedOrIgnored) {
+    PipeOptions options = QuickOptions();
+    options.deadlineMs  = 100;
+    Session s(options);
+    EXPECT_EQ(s.One("START 20"), "OK");
+    s.messages.clear();
+    for (const char* bad : {"0", "-3", "two", ""}) {
+        EXPECT_EQ(s.Send(std::string("INFO thread_num ") + bad).size(), 0u) << bad;
+        ASSERT_EQ(s.messages.size(), 1u) << bad;
+        EXPECT_EQ(s.messages[0].rfind(std::string("MESSAGE thread_num ") + bad + " ignored", 0), 0u)
+            << s.messages[0];
+        s.messages.clear();
+    }
+    EXPECT_EQ(s.Send("INFO thread_num 100000").size(), 0u);
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_EQ(s.messages[0].rfind("MESSAGE thread_num 100000 capped at ", 0), 0u) << s.messages[0];
+    s.messages.clear();
+    EXPECT_EQ(s.Send("INFO thread_num 2").size(), 0u);
+    EXPECT_EQ(s.messages.size(), size_t(HardwareThreads() < 2));  // capped on a one-core machine
+    int move = -1;
+    for (const char* turn : {"TURN 9,9", "TURN 10,10", "TURN 8,11"}) {
+        const std::string answer = s.One(turn);
+        ASSERT_TRUE(IsMove(answer, move)) << answer;
+    }
+}
+
 // Whatever a manager sends about time, the time plan gives a defined hard limit, and a move the
 // root analysis decides alone (here an instant five) ends the deepening after one iteration. The
 // hard limit never passes the per-move limit less its margin, nor a fifth of the time left

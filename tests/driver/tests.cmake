@@ -35,6 +35,10 @@ add_test(NAME pipe_selfplay_15
 add_test(NAME soak_short
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/soak $<TARGET_FILE:pbrain-pentad>
     --games 4 --ms 100 --tolerance 250 --seed 1 --records ${CMAKE_BINARY_DIR}/soak-records)
+# The same with two search threads in each engine.
+add_test(NAME soak_short_threads
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/soak $<TARGET_FILE:pbrain-pentad>
+    --games 2 --ms 100 --tolerance 250 --seed 1 --threads 2 --records ${CMAKE_BINARY_DIR}/soak-records-threads)
 
 # Managers stop a pipe engine the moment it answers and continue it with the next command: four
 # moves at 200 ms and four at 1000 ms per move, each within its limit, and START and RESTART at

@@ -99,16 +99,27 @@ TEST(NodeSearch, TableEntriesEndANodeOnlyFromThisIterationAndDepth) {
     };
 
     const Case cases[] = {
-        {1, 15, EXACT, 123, -50, 50, true}, {1, 17, EXACT, 123, -50, 50, true},
-        {1, 13, EXACT, 123, -50, 50, false}, {0, 15, EXACT, 123, -50, 50, false},
-        {1, 15, LOWER_BOUND, 123, -50, 50, true}, {1, 15, LOWER_BOUND, 40, -50, 50, false},
-        {1, 15, UPPER_BOUND, -60, -50, 50, true}, {1, 15, UPPER_BOUND, -40, -50, 50, false},
+        {1, 15, EXACT, 123, -50, 50, true},
+        {1, 17, EXACT, 123, -50, 50, true},
+        {1, 13, EXACT, 123, -50, 50, false},
+        {0, 15, EXACT, 123, -50, 50, false},
+        {1, 15, LOWER_BOUND, 123, -50, 50, true},
+        {1, 15, LOWER_BOUND, 40, -50, 50, false},
+        {1, 15, UPPER_BOUND, -60, -50, 50, true},
+        {1, 15, UPPER_BOUND, -40, -50, 50, false},
         {257, 15, EXACT, 123, -50, 50, true},  // the table keeps the iteration's low 8 bits
+        // A later iteration's entry, as helper threads leave them, is a deeper search; a win
+        // check's tag is no iteration's.
+        {2, 17, EXACT, 123, -50, 50, true},
+        {3, 19, UPPER_BOUND, -60, -50, 50, true},
+        {1 + 128, 15, EXACT, 123, -50, 50, false},
+        {2 + 128, 17, EXACT, 123, -50, 50, false},
     };
     const CellIndex cell = Cell(11, 11);
     test::PrepareSearch(*e, clock);
     for (const auto& c : cases) {
-        // Each case's store overwrites the node's entry in place, whatever a miss stored.
+        // Each case's entry is the only one: a store keeps a later iteration's entry.
+        e->Table->Clear();
         e->Table->Store(KeyAfter(*e, cell, BLACK), c.depth, -1, c.value, c.bound, c.iteration);
         const uint64_t before = e->NodesAnalysed;
         NodeCall       call(*e);
@@ -339,7 +350,8 @@ TEST(NodeSearch, PassedDeadlineStoresNothingAndSearchesOneChild) {
     test::PrepareSearch(*e, clock);
     NodeCall inTime(*e);
     inTime.Run(Cell(10, 12), BLACK, 2, FULL_ALPHA, FULL_BETA, 1000);
-    EXPECT_NE(e->Table->Probe(KeyAfter(*e, Cell(10, 12), WHITE)), nullptr);
+    TTEntry found;
+    EXPECT_NE(e->Table->Probe(KeyAfter(*e, Cell(10, 12), WHITE), found), -1);
 }
 
 // The first child a node searches, seen through the single path a passed deadline leaves.

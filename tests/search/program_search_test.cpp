@@ -193,8 +193,9 @@ TEST(ProgramSearch, TwoTurnsInOneProcessShareTheTable) {
     EXPECT_EQ(CheckAnswer(second.answer, position), "");
     EXPECT_EQ(second.e->NodesAnalysed, analysed);
     // Past the deadline nothing is stored, so none of the entries is left in the table.
+    TTEntry found;
     for (const uint64_t key : keys)
-        EXPECT_EQ(table.Probe(key), nullptr);
+        EXPECT_EQ(table.Probe(key, found), -1);
 }
 
 }  // namespace

@@ -19,6 +19,18 @@ constexpr int32_t LAST_HOME = (1 << TranspositionTable::FULL_INDEX_BITS) - 1;
 // home index must ignore.
 uint64_t Key(uint32_t home, uint32_t lock) { return uint64_t(lock) << 32 | 0xFF800000u | home; }
 
+// The index of the key's entry, -1 for none.
+int32_t IndexOf(const TranspositionTable& table, uint64_t key) {
+    TTEntry found;
+    return table.Probe(key, found);
+}
+
+// The key's entry; Depth 0 when the table has none.
+TTEntry Found(const TranspositionTable& table, uint64_t key) {
+    TTEntry found{};
+    return table.Probe(key, found) >= 0 ? found : TTEntry{};
+}
+
 TEST(TranspositionTable, StoreAndProbeThroughARun) {
     TranspositionTable& table = test::ClearedTable();
     const uint32_t      home  = 1000;
@@ -26,30 +38,29 @@ TEST(TranspositionTable, StoreAndProbeThroughARun) {
     for (uint32_t k = 0; k < 8; ++k)
         table.Store(Key(home, 0x80000000u + k), 15, int32_t(k), -int32_t(k), EXACT, 1);
     for (uint32_t k = 0; k < 8; ++k) {
-        const TTEntry* entry = table.Probe(Key(home, 0x80000000u + k));
-        ASSERT_NE(entry, nullptr) << k;
-        EXPECT_EQ(entry, &table.Entries[home + k]);
-        EXPECT_EQ(entry->Move, int16_t(k));
-        EXPECT_EQ(entry->Value, -int16_t(k));
+        EXPECT_EQ(IndexOf(table, Key(home, 0x80000000u + k)), int32_t(home + k));
+        const TTEntry entry = Found(table, Key(home, 0x80000000u + k));
+        EXPECT_EQ(entry.Move, int16_t(k));
+        EXPECT_EQ(entry.Value, -int16_t(k));
     }
-    EXPECT_EQ(table.Probe(Key(home, 77)), nullptr);  // eight occupied, none matching
+    EXPECT_EQ(IndexOf(table, Key(home, 77)), -1);  // eight occupied, none matching
 
     // A ninth position replaces the home entry; its previous occupant is gone, the rest stay.
     table.Store(Key(home, 99), 17, 5, 6, LOWER_BOUND, 2);
-    EXPECT_EQ(table.Probe(Key(home, 99)), &table.Entries[home]);
-    EXPECT_EQ(table.Probe(Key(home, 0x80000000u)), nullptr);
-    EXPECT_NE(table.Probe(Key(home, 0x80000001u)), nullptr);
+    EXPECT_EQ(IndexOf(table, Key(home, 99)), int32_t(home));
+    EXPECT_EQ(IndexOf(table, Key(home, 0x80000000u)), -1);
+    EXPECT_NE(IndexOf(table, Key(home, 0x80000001u)), -1);
 
     // A probe stops at the first empty entry; a store of a known position overwrites it in place.
-    EXPECT_EQ(table.Probe(Key(home + 8, 0x80000001u)), nullptr);
+    EXPECT_EQ(IndexOf(table, Key(home + 8, 0x80000001u)), -1);
     table.Store(Key(home, 0x80000003u), 19, 12, 34, UPPER_BOUND, 3);
-    const TTEntry* entry = table.Probe(Key(home, 0x80000003u));
-    ASSERT_EQ(entry, &table.Entries[home + 3]);
-    EXPECT_EQ(entry->Depth, 19);
-    EXPECT_EQ(entry->Move, 12);
-    EXPECT_EQ(entry->Value, 34);
-    EXPECT_EQ(entry->Bound, UPPER_BOUND);
-    EXPECT_EQ(entry->Iteration, 3);
+    ASSERT_EQ(IndexOf(table, Key(home, 0x80000003u)), int32_t(home + 3));
+    const TTEntry entry = Found(table, Key(home, 0x80000003u));
+    EXPECT_EQ(entry.Depth, 19);
+    EXPECT_EQ(entry.Move, 12);
+    EXPECT_EQ(entry.Value, 34);
+    EXPECT_EQ(entry.Bound, UPPER_BOUND);
+    EXPECT_EQ(entry.Iteration, 3);
 }
 
 TEST(TranspositionTable, LastHomeIndexDoesNotWrap) {
@@ -57,7 +68,7 @@ TEST(TranspositionTable, LastHomeIndexDoesNotWrap) {
     for (uint32_t k = 0; k < 8; ++k)
         table.Store(Key(LAST_HOME, 500 + k), 15, 1, 1, EXACT, 1);
     for (uint32_t k = 0; k < 8; ++k)
-        EXPECT_EQ(table.Probe(Key(LAST_HOME, 500 + k)), &table.Entries[LAST_HOME + k]);
+        EXPECT_EQ(IndexOf(table, Key(LAST_HOME, 500 + k)), LAST_HOME + int32_t(k));
     EXPECT_EQ(LAST_HOME + 7, table.EntryCount - 1);
     EXPECT_EQ(table.Read(0).Depth, 0);  // nothing went to the start of the array
 }
@@ -65,13 +76,34 @@ TEST(TranspositionTable, LastHomeIndexDoesNotWrap) {
 TEST(TranspositionTable, FieldsKeepTheirLowBits) {
     TranspositionTable& table = test::ClearedTable();
     table.Store(Key(3, 4), 0x10011, 0x10005, 40000, 0x103, 0x102);
-    const TTEntry* entry = table.Probe(Key(3, 4));
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->Depth, 0x11);
-    EXPECT_EQ(entry->Move, 5);
-    EXPECT_EQ(entry->Value, 40000 - 65536);
-    EXPECT_EQ(entry->Bound, 3);
-    EXPECT_EQ(entry->Iteration, 2);
+    ASSERT_NE(IndexOf(table, Key(3, 4)), -1);
+    const TTEntry entry = Found(table, Key(3, 4));
+    EXPECT_EQ(entry.Depth, 0x11);
+    EXPECT_EQ(entry.Move, 5);
+    EXPECT_EQ(entry.Value, 40000 - 65536);
+    EXPECT_EQ(entry.Bound, 3);
+    EXPECT_EQ(entry.Iteration, 2);
+}
+
+// A store keeps an entry of the same position from a later iteration (a helper thread's deeper
+// search); the win checks' tags count as no iteration, neither stored nor storing.
+TEST(TranspositionTable, AStoreKeepsALaterIterationsEntry) {
+    TranspositionTable& table = test::ClearedTable();
+
+    struct Step {
+        int32_t iteration, keptIteration;
+    };
+
+    const Step steps[] = {{3, 3}, {2, 3}, {4, 4}, {4 + 128, 4 + 128}, {2, 2}, {1 + 128, 1 + 128}};
+    for (const Step& step : steps) {
+        table.Store(Key(50, 9), 15 + 2 * (step.iteration % 128), 7, 8, EXACT, step.iteration);
+        EXPECT_EQ(Found(table, Key(50, 9)).Iteration, step.keptIteration) << step.iteration;
+    }
+    EXPECT_TRUE(LaterIteration(5, 4));
+    EXPECT_FALSE(LaterIteration(4, 4));
+    EXPECT_FALSE(LaterIteration(3, 4));
+    EXPECT_FALSE(LaterIteration(4 + 128, 4));
+    EXPECT_FALSE(LaterIteration(5, 4 + 128));
 }
 
 TEST(TranspositionTable, ClearEmptiesAUsedTable) {
@@ -79,8 +111,8 @@ TEST(TranspositionTable, ClearEmptiesAUsedTable) {
     table.Store(Key(LAST_HOME, 1), 15, 1, 1, EXACT, 1);
     table.Store(Key(0, 2), 15, 1, 1, EXACT, 1);
     table.Clear();
-    EXPECT_EQ(table.Probe(Key(LAST_HOME, 1)), nullptr);
-    EXPECT_EQ(table.Probe(Key(0, 2)), nullptr);
+    EXPECT_EQ(IndexOf(table, Key(LAST_HOME, 1)), -1);
+    EXPECT_EQ(IndexOf(table, Key(0, 2)), -1);
     const TTEntry cleared = table.Read(LAST_HOME);
     EXPECT_EQ(cleared.Lock, 0u);
     EXPECT_EQ(cleared.Depth, 0);
@@ -101,7 +133,7 @@ TEST(TranspositionTable, RandomStoresAndClearsFollowASlowModel) {
     const uint32_t mask = (1u << bits) - 1;
     // Stale entries everywhere: the locks the stores use, with depths and moves.
     for (int32_t i = 0; i < table->EntryCount; ++i)
-        table->Entries[i] = TTEntry{uint32_t(i % 64), uint16_t(1 + i % 7), 5, 5, EXACT, 9};
+        table->Overwrite(i, TTEntry{uint32_t(i % 64), uint16_t(1 + i % 7), 5, 5, EXACT, 9});
     table->Clear();
     std::vector<TTEntry> model(size_t(table->EntryCount));
     std::mt19937         random(13);
@@ -136,11 +168,11 @@ TEST(TranspositionTable, RandomStoresAndClearsFollowASlowModel) {
         // as a walk of the model's run, also where it need not read the entries.
         for (uint32_t home = 0; home <= mask; ++home)
             for (const uint32_t lock : {model[home].Lock, uint32_t(64 + random() % 64)}) {
-                const TTEntry* want = nullptr;
-                for (uint32_t k = 0; k < 8 && model[home + k].Depth != 0 && !want; ++k)
+                int32_t want = -1;
+                for (uint32_t k = 0; k < 8 && model[home + k].Depth != 0 && want < 0; ++k)
                     if (model[home + k].Lock == lock)
-                        want = &table->Entries[home + k];
-                ASSERT_EQ(table->Probe(Key(home, lock)), want) << round << " " << home;
+                        want = int32_t(home + k);
+                ASSERT_EQ(IndexOf(*table, Key(home, lock)), want) << round << " " << home;
             }
         table->Clear();
         for (int32_t i = 0; i < table->EntryCount; ++i)
@@ -159,18 +191,18 @@ TEST(TranspositionTable, NewOrClearedTableIsEmptyWhateverItsMemoryHolds) {
         for (const bool cleared : {false, true}) {
             // Full runs of the one lock probed below, every entry occupied.
             for (int32_t i = 0; i < table->EntryCount; ++i)
-                table->Entries[i] = TTEntry{7, 15, 1, 1, EXACT, 1};
+                table->Overwrite(i, TTEntry{7, 15, 1, 1, EXACT, 1});
             if (cleared)
                 table->Clear();
             for (int32_t i = 0; i < table->EntryCount; ++i)
                 ASSERT_EQ(table->Read(i).Depth, 0) << "entry " << i << " of " << table->EntryCount;
             for (const uint32_t home : {0u, 7u, 8u, lastHome - 7, lastHome}) {
-                ASSERT_EQ(table->Probe(Key(home, 7)), nullptr) << home;
+                ASSERT_EQ(IndexOf(*table, Key(home, 7)), -1) << home;
                 table->Store(Key(home, 8), 15, 2, 2, EXACT, 1);
-                ASSERT_EQ(table->Probe(Key(home, 8)), &table->Entries[home]) << home;
+                ASSERT_EQ(IndexOf(*table, Key(home, 8)), int32_t(home)) << home;
                 table->Store(Key(home, 8), 17, 3, 3, EXACT, 1);
-                ASSERT_EQ(table->Probe(Key(home, 8)), &table->Entries[home]) << home;
-                ASSERT_EQ(table->Entries[home].Depth, 17) << home;
+                ASSERT_EQ(IndexOf(*table, Key(home, 8)), int32_t(home)) << home;
+                ASSERT_EQ(table->Read(int32_t(home)).Depth, 17) << home;
             }
             table->Clear();
         }
@@ -188,7 +220,7 @@ TEST(TranspositionTable, SmallerTableKeepsTheRules) {
     for (uint32_t k = 0; k < 8; ++k)
         table->Store(Key(lastHome, 500 + k), 15, 1, 1, EXACT, 1);
     for (uint32_t k = 0; k < 8; ++k)
-        EXPECT_EQ(table->Probe(Key(lastHome, 500 + k)), &table->Entries[lastHome + k]);
+        EXPECT_EQ(IndexOf(*table, Key(lastHome, 500 + k)), int32_t(lastHome + k));
     EXPECT_EQ(table->Read(0).Depth, 0);
 
     EXPECT_EQ(TranspositionTable::Create(bits - 1), nullptr);

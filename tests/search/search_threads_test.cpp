@@ -1,0 +1,265 @@
+// The search on several threads: one thread unchanged, every thread stopped in time, the forced
+// wins and defences of one thread found on more, and the shared table read and written by several
+// threads at once.
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "driver/engine_setup.h"
+#include "driver/manager_settings.h"
+#include "search/clock.h"
+#include "search/iterative_deepening.h"
+#include "search/root_search.h"
+#include "search/search_setup.h"
+#include "search/search_threads.h"
+#include "search/transposition_table.h"
+#include "search/win_check.h"
+#include "support/test_position.h"
+
+namespace pentad {
+namespace {
+
+struct SearchResult {
+    int     move;
+    int32_t score;
+    bool    scoreKnown;
+    uint8_t winCheck;
+    int32_t elapsedMs;
+};
+
+// The time plan on the real clock with a per-move limit of `limitMs` and no game limit, on
+// `threads` threads; 0 as the deepening mode runs the fixed schedule instead.
+SearchResult Search(
+    Engine& e, int32_t threads, int32_t limitMs, uint8_t deepening = DEEPEN_BY_PLAN) {
+    SearchThreads  pool(threads);
+    StopwatchClock clock;
+    e.Threads            = threads > 1 ? &pool : nullptr;
+    e.Table              = &test::ClearedTable();
+    e.RunClockSource     = &clock;
+    e.DeepenPastSchedule = deepening;
+    e.MoveLimitMs        = limitMs;
+    e.MoveMarginMs       = limitMs / 10;
+    e.MatchTimeLeft      = UNLIMITED_TIME_LEFT;
+    clock.Restart();
+    IterativeDeepening(e);
+    const int32_t elapsed = clock.Milliseconds();
+    e.Threads             = nullptr;
+    return {e.BestLine[1], e.RootScore, !e.RootScoreUnknown, e.WinCheck, elapsed};
+}
+
+// Black to move in a middle game of some tension.
+std::unique_ptr<Engine> MiddleGame() {
+    return test::EngineWithRows({
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        ".......o",
+        "........x.o",
+        ".......xo.x",
+        "......xxo.o",
+        ".....o.xxo",
+        "........o.x",
+        ".........x",
+    });
+}
+
+// Black's four at 4,5 forces the block, and the double three at 10,12 then wins.
+std::unique_ptr<Engine> FourThenDoubleThree() {
+    return test::EngineWithRows({
+        "o..................o",
+        "",
+        "",
+        "",
+        "",
+        "oxxx.............o",
+        "",
+        "",
+        "",
+        "",
+        "..........x",
+        "..........x",
+        "...........xx",
+        "",
+        "",
+        "",
+        "...............o",
+        "",
+        "",
+        "o..................o",
+    });
+}
+
+// The quiet position that Black wins by force, with a Black stone in a far corner: White is to
+// move and must stop the win.
+std::unique_ptr<Engine> WhiteMustDefend() {
+    return test::EngineWithRows({
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "........o",
+        ".......xx.o",
+        "......o.xx",
+        "........x.o",
+        ".......o",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "...................x",
+    });
+}
+
+using Position = std::unique_ptr<Engine> (*)();
+
+// With one thread the search is that of no threads at all: move, line, score and positions.
+TEST(SearchThreads, OneThreadSearchesAsBefore) {
+    for (const Position position : {&MiddleGame, &test::QuietPosition}) {
+        auto          plain = position();
+        auto          one   = position();
+        ManualClock   clock;
+        SearchThreads pool(1);
+        for (Engine* e : {plain.get(), one.get()}) {
+            e->Table          = &test::ClearedTable();
+            e->RunClockSource = &clock;
+            e->MoveTimeLimit  = 1'000'000;
+            e->Threads        = e == one.get() ? &pool : nullptr;
+            IterativeDeepening(*e);
+        }
+        EXPECT_EQ(pool.Count(), 1);
+        EXPECT_EQ(one->NodesAnalysed, plain->NodesAnalysed);
+        EXPECT_EQ(NodesOfAllThreads(*one), plain->NodesAnalysed);
+        EXPECT_EQ(one->RootScore, plain->RootScore);
+        for (int k = 0; k <= plain->BestLine[0]; ++k)
+            ASSERT_EQ(one->BestLine[k], plain->BestLine[k]) << k;
+    }
+}
+
+// On 2 and 4 threads every search answers an empty cell, and no later than the per-move limit
+// allows (with room for stopping the helpers on a loaded machine).
+TEST(SearchThreads, EveryThreadStopsInTime) {
+    constexpr int32_t SLACK_MS = 250;
+
+    struct Case {
+        Position position;
+        int32_t  threads, limitMs;
+        uint8_t  deepening;
+    };
+
+    const Case cases[] = {
+        {&MiddleGame, 2, 200, DEEPEN_BY_PLAN},
+        {&MiddleGame, 4, 600, DEEPEN_BY_PLAN},
+        {&WhiteMustDefend, 2, 600, DEEPEN_BY_PLAN},
+        {&WhiteMustDefend, 4, 200, DEEPEN_BY_PLAN},
+        {&MiddleGame, 2, 300, 0},  // the fixed schedule under a limit that cuts it
+        {&MiddleGame, 4, 300, DEEPEN_TO_DEADLINE},
+    };
+    for (const Case& c : cases) {
+        auto               e      = c.position();
+        const SearchResult result = Search(*e, c.threads, c.limitMs, c.deepening);
+        ASSERT_GE(result.move, 0);
+        ASSERT_LT(result.move, CELL_NB);
+        EXPECT_EQ(e->Board[result.move], EMPTY) << c.threads << " threads, " << c.limitMs << " ms";
+        EXPECT_LE(result.elapsedMs, c.limitMs + SLACK_MS)
+            << c.threads << " threads, " << c.limitMs << " ms";
+    }
+}
+
+// What one thread proves, more threads prove too: the checked wins, and a defence after which
+// Black, searching on one thread, no longer wins.
+TEST(SearchThreads, MoreThreadsFindTheWinsAndDefencesOfOne) {
+    // The root analysis sees the first win by itself; the second takes the search and its check.
+    for (const Position position : {&FourThenDoubleThree, &test::QuietPosition})
+        for (const int32_t threads : {1, 2, 4}) {
+            auto               e      = position();
+            const SearchResult result = Search(*e, threads, 1000);
+            if (position == &FourThenDoubleThree) {
+                EXPECT_EQ(e->RootDecided, ROOT_DECIDED_WIN) << threads << " threads";
+            } else {
+                EXPECT_EQ(result.winCheck, WIN_CHECKED) << threads << " threads";
+                EXPECT_GE(result.score, WIN_CLAIM_SCORE) << threads << " threads";
+            }
+        }
+
+    for (const int32_t threads : {1, 2, 4}) {
+        auto               white   = WhiteMustDefend();
+        const SearchResult defence = Search(*white, threads, 1000);
+        ASSERT_EQ(white->Board[defence.move], EMPTY);
+        // Black to move after the defence: the position with White's stone added.
+        auto black = test::StartedEngine();
+        ASSERT_TRUE(black);
+        std::memcpy(black->BoardText, white->BoardText, CELL_NB);
+        black->BoardText[defence.move] = 'O';
+        PlaceBoardText(*black);
+        const SearchResult reply = Search(*black, 1, 1000);
+        EXPECT_LT(reply.score, WIN_CLAIM_SCORE)
+            << threads << " threads defended at " << XOf(defence.move) << "," << YOf(defence.move);
+    }
+}
+
+// Threads store and probe the same few homes at once, every entry's fields made from its lock:
+// a probe never returns an entry whose fields belong to another position (a torn one).
+TEST(SearchThreads, TheSharedTableNeverGivesATornEntry) {
+    std::unique_ptr<TranspositionTable> table(
+        TranspositionTable::Create(TranspositionTable::MIN_INDEX_BITS));
+    ASSERT_TRUE(table);
+    std::atomic<int> mismatches{0};
+    std::atomic<int> found{0};
+    auto             work = [&](uint32_t seed) {
+        std::mt19937 random(seed);
+        for (int i = 0; i < 200'000; ++i) {
+            const uint32_t lock = random() % 512;
+            const uint64_t key  = uint64_t(lock) << 32 | (random() % 16);
+            if (random() % 2) {
+                table->Store(key, int32_t(1 + lock % 60), int32_t(lock), -int32_t(lock),
+                                int32_t(1 + lock % 3), int32_t(lock % 256));
+            } else {
+                TTEntry entry;
+                if (table->Probe(key, entry) < 0)
+                    continue;
+                found.fetch_add(1, std::memory_order_relaxed);
+                const bool whole = entry.Lock == lock && entry.Depth == 1 + lock % 60
+                                && entry.Move == int16_t(lock) && entry.Value == -int16_t(lock)
+                                && entry.Bound == 1 + lock % 3 && entry.Iteration == lock % 256;
+                if (!whole)
+                    mismatches.fetch_add(1, std::memory_order_relaxed);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (uint32_t seed = 1; seed <= 4; ++seed)
+        threads.emplace_back(work, seed);
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_GT(found.load(), 0);
+    EXPECT_EQ(mismatches.load(), 0);
+}
+
+// Each helper thread takes its share of the memory limit from the table.
+TEST(SearchThreads, HelpersTakeTheirMemoryFromTheTable) {
+    // The full table fits beside two threads, not three.
+    const uint64_t limit = ENGINE_MEMORY_RESERVE + HELPER_MEMORY_RESERVE
+                         + TranspositionTable::EntryBytes(TranspositionTable::FULL_INDEX_BITS);
+    EXPECT_EQ(TableIndexBitsFor(limit, 2), TranspositionTable::FULL_INDEX_BITS);
+    EXPECT_EQ(TableIndexBitsFor(limit, 3), TranspositionTable::FULL_INDEX_BITS - 1);
+    EXPECT_EQ(LeastMemoryLimit(3), LeastMemoryLimit(1) + 2 * HELPER_MEMORY_RESERVE);
+    EXPECT_LT(TableIndexBitsFor(LeastMemoryLimit(1), 2), TranspositionTable::MIN_INDEX_BITS);
+}
+
+}  // namespace
+}  // namespace pentad
