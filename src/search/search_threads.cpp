@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 #include "search/iterative_deepening.h"
 #include "search/root_search.h"
@@ -69,7 +70,12 @@ void SearchThreads::Start(const Engine& main, int32_t side) {
         helper->clock.engine        = &e;
         helper->clock.iteration.store(main.Iteration);
         helper->clock.nodes.store(0);
-        helper->thread = std::thread(&SearchThreads::Run, this, std::ref(*helper), side);
+        // A system that refuses a thread leaves the search with fewer helpers, not without a move.
+        try {
+            helper->thread = std::thread(&SearchThreads::Run, this, std::ref(*helper), side);
+        } catch (const std::system_error&) {
+            break;
+        }
     }
 }
 
