@@ -1,13 +1,14 @@
 // pentad-bench: searches a fixed suite of positions with a fixed seed and no deadline, and prints
 // the number of positions analysed as the signature of the search's behaviour, with the speed.
 //
-//   pentad-bench [--quick] [--only LIST] [--book-hit | --no-book] [--expect N]
+//   pentad-bench [--quick] [--only LIST] [--book-hit | --no-book] [--expect N] [--threads N]
 //
 // --quick stops the deepening after its second iteration; --only 1,11,17 searches only those
 // positions (numbered from 1 as printed), so a profile or an instruction count takes a minute;
 // --expect N exits with status 1 when the signature is not N (CI runs the quick bench so).
 // --book-hit searches every position as if the book knew it, --no-book as if the book were
-// empty, to show what a book hit saves.
+// empty, to show what a book hit saves. --threads N searches on N threads: the speed counts the
+// positions of all threads, and the signature (the main thread's) is no longer fixed.
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "no_deadline.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
+#include "search/search_threads.h"
 #include "search/transposition_table.h"
 
 namespace {
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
     bool        bookHit  = false;
     bool        noBook   = false;
     const char* expected = nullptr;
+    long        threads  = 1;
     bool        chosen[POSITION_NB];
     std::fill(std::begin(chosen), std::end(chosen), true);
     for (int i = 1; i < argc; ++i) {
@@ -96,10 +99,14 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc
                  && ParseOnly(argv[++i], chosen))
             continue;
+        else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc
+                 && (threads = std::strtol(argv[++i], nullptr, 10)) >= 1
+                 && threads <= MAX_SEARCH_THREADS)
+            continue;
         else {
             std::fprintf(stderr,
                 "usage: pentad-bench [--quick] [--only N,N,...] [--book-hit | --no-book] "
-                "[--expect SIGNATURE]\n");
+                "[--expect SIGNATURE] [--threads N]\n");
             return 2;
         }
     }
@@ -110,7 +117,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::unique_ptr<SearchThreads> helpers;
+    if (threads > 1)
+        helpers = std::make_unique<SearchThreads>(int32_t(threads));
     uint64_t total    = 0;
+    uint64_t allTotal = 0;  // of all threads
     double   totalMs  = 0;
     int      searched = 0;
     for (int number = 1; number <= POSITION_NB; ++number) {
@@ -142,13 +153,15 @@ int main(int argc, char** argv) {
 
         ManualClock clock;
         tools::RemoveDeadline(*e, clock);
-        e->Table = table;
+        e->Table   = table;
+        e->Threads = helpers.get();
         Progress progress{&clock, quick, 0, Clock_::now(), {}};
         IterativeDeepening(*e, &Observe, &progress);
         const double ms =
             std::chrono::duration<double, std::milli>(Clock_::now() - progress.start).count();
 
         total += e->NodesAnalysed;
+        allTotal += NodesOfAllThreads(*e);
         totalMs += ms;
         std::printf("%2d %-12s stones %3d  iterations %d  analysed %9" PRIu64
                     "  time %7.0f ms  line",
@@ -163,7 +176,10 @@ int main(int argc, char** argv) {
 
     const double seconds = totalMs / 1000;
     std::printf("Total: %d positions, %" PRIu64 " positions analysed, %.0f ms, %.0f positions/s\n",
-        searched, total, totalMs, seconds > 0 ? double(total) / seconds : 0.0);
+        searched, allTotal, totalMs, seconds > 0 ? double(allTotal) / seconds : 0.0);
+    if (threads > 1)
+        std::printf(
+            "Threads: %ld, the main thread's positions analysed %" PRIu64 "\n", threads, total);
     std::printf("Signature: %" PRIu64 "\n", total);
     std::fflush(stdout);
     delete table;
