@@ -242,6 +242,22 @@ TEST(AnalyseSvg, SearchPictureShowsTheLineAndTheIterations) {
     EXPECT_FALSE(CandidatesByRank(doc).empty());
 }
 
+// --threads N searches on N threads within the same time; 0 threads is no count.
+TEST(AnalyseSvg, SearchOnSeveralThreads) {
+    const std::string text     = Analyse(MIDGAME, "--seed 1 --search --ms 300 --threads 2");
+    int               deadline = -1, iterations = 0;
+    for (const std::string& line : Lines(text)) {
+        std::sscanf(line.c_str(), "deadline %d ms", &deadline);
+        iterations += line.rfind("depth ", 0) == 0;
+    }
+    EXPECT_EQ(deadline, 300) << text;
+    EXPECT_GT(iterations, 0) << text;
+    std::string output;
+    EXPECT_EQ(
+        RunCommand("'" PENTAD_ANALYSE_BINARY "' '" + MIDGAME + "' --search --threads 0", output), 2)
+        << output;
+}
+
 // Black (x, to move with as many stones as White) has a four on row 10 blocked at 9,10: 4,10 is
 // the only five.
 TEST(AnalyseSvg, WinningMoveIsRankOneAndFirstOfTheLine) {
