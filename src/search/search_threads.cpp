@@ -17,15 +17,6 @@ namespace {
 
 constexpr int32_t EXPIRED = std::numeric_limits<int32_t>::max();
 
-// The budget of iteration `iteration` of the progression; above the int32_t range when it has
-// none.
-int64_t BudgetOfIteration(int32_t moveNumber, int32_t iteration) {
-    int64_t budget = FIRST_BUDGET;
-    for (int32_t n = 1; n < iteration && budget <= std::numeric_limits<int32_t>::max(); ++n)
-        budget = NextBudget(moveNumber, budget);
-    return budget;
-}
-
 }  // namespace
 
 int32_t HelperClock::Milliseconds() {
@@ -87,16 +78,16 @@ void SearchThreads::Run(Helper& helper, int32_t side) {
     if (e.RootDecided)
         return;
     while (!stop.load()) {
+        // The progression stepped on to the helper's next iteration, as the main search steps.
         const int32_t target = std::max(e.Iteration + 1, mainIteration.load() + helper.lead);
-        const int64_t budget = BudgetOfIteration(e.MoveNumber, target);
-        if (budget > std::numeric_limits<int32_t>::max()) {
+        while (e.Iteration < target
+               && NextBudget(e.MoveNumber, e.SearchBudget) <= std::numeric_limits<int32_t>::max())
+            AdvanceIteration(e, NextBudget(e.MoveNumber, e.SearchBudget), -1);
+        if (e.Iteration < target) {
             // Past the progression's end: nothing left to search ahead.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
-        e.Iteration    = target;
-        e.DepthLimit   = FIRST_DEPTH_LIMIT + 2 * (target - 1);
-        e.SearchBudget = int32_t(budget);
         helper.clock.iteration.store(target);
         SearchRoot(e, side);
         KeepLineForNextIteration(e);

@@ -3,7 +3,9 @@
 #include "search/search_setup.h"
 
 #include <cstdlib>
+#include <cstring>
 
+#include "driver/engine_setup.h"
 #include "search/node_search.h"
 #include "support/test_position.h"
 
@@ -50,6 +52,41 @@ std::unique_ptr<Engine> QuietPosition() {
         "........x.o",
         ".......o",
     });
+}
+
+std::unique_ptr<Engine> FourThenDoubleThree() {
+    return EngineWithRows({
+        "o..................o",
+        "",
+        "",
+        "",
+        "",
+        "oxxx.............o",
+        "",
+        "",
+        "",
+        "",
+        "..........x",
+        "..........x",
+        "...........xx",
+        "",
+        "",
+        "",
+        "...............o",
+        "",
+        "",
+        "o..................o",
+    });
+}
+
+std::unique_ptr<Engine> WithStone(const Engine& from, int cell, int colour) {
+    auto e = StartedEngine();
+    if (!e)
+        return e;
+    std::memcpy(e->BoardText, from.BoardText, CELL_NB);
+    e->BoardText[cell] = colour == BLACK ? 'X' : 'O';
+    PlaceBoardText(*e);
+    return e;
 }
 
 bool MakesFive(const Engine& e, int cell, int colour) {

@@ -24,6 +24,13 @@ void PrepareSearch(Engine& e, ManualClock& clock);
 // A quiet middle game, Black to move: threes at most, nothing that forces a reply.
 std::unique_ptr<Engine> QuietPosition();
 
+// Black to move: the four at 4,5 forces the block at 5,5, after which the double three at 10,12
+// wins.
+std::unique_ptr<Engine> FourThenDoubleThree();
+
+// A fresh engine with the stones of `from` and one more of `colour` at `cell`.
+std::unique_ptr<Engine> WithStone(const Engine& from, int cell, int colour);
+
 // The stone in a five-in-a-row check: true when colour has five or more in a row through cell.
 bool MakesFive(const Engine& e, int cell, int colour);
 

@@ -4,14 +4,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <thread>
 #include <vector>
 
-#include "driver/engine_setup.h"
 #include "driver/manager_settings.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
@@ -72,57 +70,11 @@ std::unique_ptr<Engine> MiddleGame() {
     });
 }
 
-// Black's four at 4,5 forces the block, and the double three at 10,12 then wins.
-std::unique_ptr<Engine> FourThenDoubleThree() {
-    return test::EngineWithRows({
-        "o..................o",
-        "",
-        "",
-        "",
-        "",
-        "oxxx.............o",
-        "",
-        "",
-        "",
-        "",
-        "..........x",
-        "..........x",
-        "...........xx",
-        "",
-        "",
-        "",
-        "...............o",
-        "",
-        "",
-        "o..................o",
-    });
-}
-
 // The quiet position that Black wins by force, with a Black stone in a far corner: White is to
 // move and must stop the win.
 std::unique_ptr<Engine> WhiteMustDefend() {
-    return test::EngineWithRows({
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "........o",
-        ".......xx.o",
-        "......o.xx",
-        "........x.o",
-        ".......o",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "...................x",
-    });
+    auto quiet = test::QuietPosition();
+    return quiet ? test::WithStone(*quiet, CellOf(19, 19), BLACK) : nullptr;
 }
 
 using Position = std::unique_ptr<Engine> (*)();
@@ -184,11 +136,11 @@ TEST(SearchThreads, EveryThreadStopsInTime) {
 // Black, searching on one thread, no longer wins.
 TEST(SearchThreads, MoreThreadsFindTheWinsAndDefencesOfOne) {
     // The root analysis sees the first win by itself; the second takes the search and its check.
-    for (const Position position : {&FourThenDoubleThree, &test::QuietPosition})
+    for (const Position position : {&test::FourThenDoubleThree, &test::QuietPosition})
         for (const int32_t threads : {1, 2, 4}) {
             auto               e      = position();
             const SearchResult result = Search(*e, threads, 1000);
-            if (position == &FourThenDoubleThree) {
+            if (position == &test::FourThenDoubleThree) {
                 EXPECT_EQ(e->RootDecided, ROOT_DECIDED_WIN) << threads << " threads";
             } else {
                 EXPECT_EQ(result.winCheck, WIN_CHECKED) << threads << " threads";
@@ -200,12 +152,9 @@ TEST(SearchThreads, MoreThreadsFindTheWinsAndDefencesOfOne) {
         auto               white   = WhiteMustDefend();
         const SearchResult defence = Search(*white, threads, 1000);
         ASSERT_EQ(white->Board[defence.move], EMPTY);
-        // Black to move after the defence: the position with White's stone added.
-        auto black = test::StartedEngine();
+        // Black to move after the defence.
+        auto black = test::WithStone(*white, defence.move, WHITE);
         ASSERT_TRUE(black);
-        std::memcpy(black->BoardText, white->BoardText, CELL_NB);
-        black->BoardText[defence.move] = 'O';
-        PlaceBoardText(*black);
         const SearchResult reply = Search(*black, 1, 1000);
         EXPECT_LT(reply.score, WIN_CLAIM_SCORE)
             << threads << " threads defended at " << XOf(defence.move) << "," << YOf(defence.move);

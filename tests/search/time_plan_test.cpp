@@ -121,28 +121,7 @@ TEST(PlannedDeepening, ACheckedWinEndsTheDeepeningAtOnce) {
 // the check holds that win, and the last analysis it made (Black's, which saw the win) is not
 // left for the next iteration's root to read as its own.
 TEST(WinCheck, HoldsAWinAndLeavesTheRootItsOwnAnalysis) {
-    auto e = test::EngineWithRows({
-        "o..................o",
-        "",
-        "",
-        "",
-        "",
-        "oxxx.............o",
-        "",
-        "",
-        "",
-        "",
-        "..........x",
-        "..........x",
-        "...........xx",
-        "",
-        "",
-        "",
-        "...............o",
-        "",
-        "",
-        "o..................o",
-    });
+    auto e = test::FourThenDoubleThree();
     ASSERT_TRUE(e);
     ManualClock clock;
     test::PrepareSearch(*e, clock);
