@@ -219,6 +219,9 @@ struct Engine {
     // The helper threads searching the same position (not owned); null for a search on one
     // thread.
     SearchThreads* Threads = nullptr;
+    // What the search threads share beside the table, on every thread's engine; null for a search
+    // on one thread.
+    SearchThreads* SharedSearch = nullptr;
 
     // --- Geometry, set-up only ---
     // The board is the BoardSize x BoardSize corner of the 20 x 20 numbering (MIN_BOARD_SIZE to

@@ -15,6 +15,7 @@
 #include "board/stones.h"
 #include "patterns/cell_summary.h"
 #include "search/clock.h"
+#include "search/search_threads.h"
 #include "search/transposition_table.h"
 
 namespace pentad {
@@ -22,11 +23,6 @@ namespace pentad {
 namespace {
 
 constexpr int WIDE_NODE = 19;  // more candidates than this make a node wide
-
-// The key of the position after `mover` plays `cell`, without putting the stone down.
-uint64_t KeyAfter(const Engine& e, CellIndex cell, int32_t mover) {
-    return e.PositionKey ^ e.ZobristKeys[mover * CELL_NB + cell];
-}
 
 // Ordering bonuses go only to candidates (non-zero entries); the sum wraps at 16 bits by design.
 void AddBonus(uint16_t* row, int cell, int bonus) {
@@ -240,13 +236,8 @@ int32_t SearchNode(Engine& e,
     // Step 17. The move loop.
     int32_t best     = alpha;
     int32_t bestMove = -1;
-    for (int i = 1;; ++i) {
-        // 17.1-17.2. Candidates beyond the cap compete too (len, not n).
-        if (i < len)
-            SelectCandidate(candidates, i, len, row);
-        const CellIndex c = candidates[i];
-        assert(c >= 0 && c < CELL_NB);
-        row[c] = 0;
+    // 17.3-17.4 for child c.
+    const auto searchChild = [&](CellIndex c) {
         if (ply <= LINE_RECORD_PLY) {
             line[ply + 1] = c;
             line[0]       = int16_t(ply + 1);
@@ -286,12 +277,40 @@ int32_t SearchNode(Engine& e,
             if (childFour && ply + 2 < privateLine[0] && ply + 3 < LINE_LENGTH)
                 AddBonus(row, privateLine[ply + 3], FOLLOW_UP_BONUS);
         }
+    };
+    // Near the root, a child another search thread is busy with is left for last: by then its
+    // result is likely in the table.
+    SearchThreads* const shared = ply <= SHARED_NODE_PLY ? e.SharedSearch : nullptr;
+    int16_t              deferred[MAX_DEFERRED_CHILDREN];
+    int                  deferredCount = 0;
+    if (shared)
+        shared->EnterNode(e.PositionKey);
+    bool inTime = true;
+    for (int i = 1;; ++i) {
+        // 17.1-17.2. Candidates beyond the cap compete too (len, not n).
+        if (i < len)
+            SelectCandidate(candidates, i, len, row);
+        const CellIndex c = candidates[i];
+        assert(c >= 0 && c < CELL_NB);
+        row[c] = 0;
+        if (shared && i > 1 && i < n && deferredCount < MAX_DEFERRED_CHILDREN
+            && shared->NodeBusy(KeyAfter(e, c, side))) {
+            deferred[deferredCount++] = c;
+            continue;
+        }
+        searchChild(c);
 
         // 17.5. The clock is read after every child.
-        const bool inTime = RunClock(e) < e.Deadline;
+        inTime = RunClock(e) < e.Deadline;
         if (best >= beta || i >= n || !inTime)
             break;
     }
+    for (int k = 0; k < deferredCount && best < beta && inTime; ++k) {
+        searchChild(deferred[k]);
+        inTime = RunClock(e) < e.Deadline;
+    }
+    if (shared)
+        shared->LeaveNode(e.PositionKey);
 
     // Step 18. Interrupted nodes store nothing.
     if (RunClock(e) < e.Deadline && e.Table) {

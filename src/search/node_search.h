@@ -35,6 +35,11 @@ constexpr int FOLLOW_UP_BONUS = 2000;  // the move after a forced block of one's
 // BudgetThresholds[k] = 10 * BudgetBase^(k + 1), the upper ends of the twelve budget classes.
 void FillBudgetThresholds(Engine& e);
 
+// The key of the position after `mover` plays `cell`, without putting the stone down.
+inline uint64_t KeyAfter(const Engine& e, CellIndex cell, int32_t mover) {
+    return e.PositionKey ^ e.ZobristKeys[mover * CELL_NB + cell];
+}
+
 // The budget of each child of a node with n candidates: the budget divided by the width of its
 // budget class, narrowed under a forced defence (ForcedFlag, ForcedCount of the last analysis).
 int32_t ChildBudget(const Engine& e, int32_t budget, int32_t n);

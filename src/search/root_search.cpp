@@ -9,6 +9,7 @@
 #include "analysis/analyse.h"
 #include "search/clock.h"
 #include "search/node_search.h"
+#include "search/search_threads.h"
 
 namespace pentad {
 
@@ -66,7 +67,10 @@ CellIndex RootFallbackMove(const Engine& e, int32_t side) {
     return CellIndex(best);
 }
 
-void SearchRoot(Engine& e, int32_t side) {
+namespace {
+
+// Steps 1 to 5: true when the root analysis decided the move alone (BestLine holds it).
+bool PrepareRoot(Engine& e, int32_t side) {
     // Step 1.
     e.ExtensionDepth = 0;
     if (e.SearchBudget < 2)
@@ -90,7 +94,7 @@ void SearchRoot(Engine& e, int32_t side) {
             e.RootList[1] = RootFallbackMove(e, side);
         e.BestLine[0] = 1;
         e.BestLine[1] = e.RootList[1];
-        return;
+        return true;
     }
 
     // Step 4.
@@ -103,63 +107,84 @@ void SearchRoot(Engine& e, int32_t side) {
 
     // Step 5.
     e.FollowsPreviousLine[1] = e.PreviousLine[0] > 0;
-    int32_t alpha            = LOSS_SCORE;
+    return false;
+}
 
-    // Step 6.
+// Steps 6.3 to 6.7: searches the root move at position i above `alpha`, which rises with it.
+void SearchRootMove(Engine& e, int32_t side, int i, int32_t& alpha) {
+    // 6.3. The line's length stays 0 until the node below records its own ply; entry 1 holds the
+    // root move in any case, and entry 1 is what the engine plays.
+    const CellIndex m = e.RootList[i];
+    e.CurrentLine[0]  = 0;
+    e.CurrentLine[1]  = m;
+
+    // 6.4. Every root move gets the whole budget; no aspiration, no null window.
+    uint16_t counters[3] = {0, 0, 0};
+    uint16_t wide[3]     = {0, 0, 0};
+    uint8_t  fourReport  = 0;
+    int32_t  score       = -SearchNode(e, m, 3 - side, 1, LOSS_SCORE, -alpha, e.SearchBudget,
+               e.CurrentLine, counters, &fourReport, wide);
+
+    // 6.5. An interrupted move never beats the current best (but the first still becomes it,
+    // with a score that is no result).
+    if (RunClock(e) >= e.Deadline) {
+        score = alpha;
+        if (i == 1)
+            e.RootScoreUnknown = 1;
+    }
+
+    // 6.6-6.7.
+    const bool raised   = score > e.RootScore;
+    e.RootMoveScores[i] = raised ? score : UNSCORED;
+    if (!raised)
+        return;
+    e.RootScore = score;
+    std::memcpy(e.BestLine, e.CurrentLine, sizeof e.BestLine);
+    // The root move made a four: the move after its forced block gains for later iterations.
+    if (fourReport && e.BestLine[0] >= 3 && e.BestLine[3] >= 0 && e.BestLine[3] < CELL_NB
+        && e.MoveScore[0][e.BestLine[3]] != 0)
+        e.MoveScore[0][e.BestLine[3]] = uint16_t(e.MoveScore[0][e.BestLine[3]] + FOLLOW_UP_BONUS);
+    if (e.BookHit && i == 1 && e.MoveNumber > 2) {
+        e.RootScore = alpha = BOOK_SCORE;
+    } else {
+        alpha = score;
+        if (e.MoveNumber == 2 && -BIAS_SCORE_LIMIT <= score && score <= BIAS_SCORE_LIMIT) {
+            alpha += e.OpeningBias[m];
+            e.RootScore = alpha;
+        }
+    }
+}
+
+}  // namespace
+
+void SearchRoot(Engine& e, int32_t side) {
+    if (PrepareRoot(e, side))
+        return;
+
+    // Step 6. With several search threads, a move another thread is searching is left for last.
+    int32_t alpha = LOSS_SCORE;
+    int16_t deferred[MAX_DEFERRED_CHILDREN];
+    int     deferredCount = 0;
     for (int i = 1;; ++i) {
-        // 6.1-6.3. The line's length stays 0 until the node below records its own ply; entry 1
-        // holds the root move in any case, and entry 1 is what the engine plays.
+        // 6.1-6.2.
         if (i < e.RootCount)
             SelectRootMove(e, i);
-        const CellIndex m = e.RootList[i];
         if (i == 1)
-            e.BestLine[1] = m;  // the answer should the first search be cut short at once
-        e.CurrentLine[0] = 0;
-        e.CurrentLine[1] = m;
-
-        // 6.4. Every root move gets the whole budget; no aspiration, no null window.
-        uint16_t counters[3] = {0, 0, 0};
-        uint16_t wide[3]     = {0, 0, 0};
-        uint8_t  fourReport  = 0;
-        int32_t  score       = -SearchNode(e, m, 3 - side, 1, LOSS_SCORE, -alpha, e.SearchBudget,
-                   e.CurrentLine, counters, &fourReport, wide);
-
-        // 6.5. An interrupted move never beats the current best (but the first still becomes it,
-        // with a score that is no result).
-        if (RunClock(e) >= e.Deadline) {
-            score = alpha;
-            if (i == 1)
-                e.RootScoreUnknown = 1;
-        }
-
-        // 6.6-6.7.
-        const bool raised   = score > e.RootScore;
-        e.RootMoveScores[i] = raised ? score : UNSCORED;
-        if (raised) {
-            e.RootScore = score;
-            std::memcpy(e.BestLine, e.CurrentLine, sizeof e.BestLine);
-            // The root move made a four: the move after its forced block gains for later
-            // iterations.
-            if (fourReport && e.BestLine[0] >= 3 && e.BestLine[3] >= 0 && e.BestLine[3] < CELL_NB
-                && e.MoveScore[0][e.BestLine[3]] != 0)
-                e.MoveScore[0][e.BestLine[3]] =
-                    uint16_t(e.MoveScore[0][e.BestLine[3]] + FOLLOW_UP_BONUS);
-            if (e.BookHit && i == 1 && e.MoveNumber > 2) {
-                e.RootScore = alpha = BOOK_SCORE;
-            } else {
-                alpha = score;
-                if (e.MoveNumber == 2 && -BIAS_SCORE_LIMIT <= score && score <= BIAS_SCORE_LIMIT) {
-                    alpha += e.OpeningBias[m];
-                    e.RootScore = alpha;
-                }
-            }
-        }
+            e.BestLine[1] =
+                e.RootList[1];  // the answer should the first search be cut short at once
+        if (e.SharedSearch && i > 1 && i < e.RootList[0] && deferredCount < MAX_DEFERRED_CHILDREN
+            && e.SharedSearch->NodeBusy(KeyAfter(e, e.RootList[i], side)))
+            deferred[deferredCount++] = int16_t(i);
+        else
+            SearchRootMove(e, side, i, alpha);
 
         // 6.8. Only the capped number of moves is searched; the clock is read again here, so a
         // deadline that passed after the check above still starts no further move.
         if (i >= e.RootList[0] || RunClock(e) >= e.Deadline)
             break;
     }
+    for (int k = 0; k < deferredCount && RunClock(e) < e.Deadline; ++k)
+        SearchRootMove(e, side, deferred[k], alpha);
 
     // Step 7.
     e.WinFlag = 0;

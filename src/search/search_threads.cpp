@@ -45,6 +45,8 @@ void SearchThreads::Start(const Engine& main, int32_t side) {
     Stop();
     stop.store(false);
     mainIteration.store(main.Iteration);
+    for (auto& slot : busy)
+        slot.store(0);
     for (auto& helper : helpers) {
         Engine& e = *helper->engine;
         // Every member is plain data; the copy shares the table and the book with the main engine.
@@ -52,6 +54,7 @@ void SearchThreads::Start(const Engine& main, int32_t side) {
         e.Request.Candidates        = nullptr;  // each analysis sets its own lists
         e.Request.Counters          = nullptr;
         e.Threads                   = nullptr;
+        e.SharedSearch              = this;
         e.RunClockSource            = &helper->clock;
         e.Deadline                  = EXPIRED;
         e.NodesAnalysed             = 0;
@@ -112,14 +115,18 @@ uint64_t NodesOfAllThreads(const Engine& e) {
     return e.NodesAnalysed + (e.Threads ? e.Threads->HelperNodes() : 0);
 }
 
-HelperRun::HelperRun(Engine& e, int32_t side) : threads(e.Threads) {
-    if (threads)
+HelperRun::HelperRun(Engine& e, int32_t side) : engine(e), threads(e.Threads) {
+    if (threads) {
+        e.SharedSearch = threads;
         threads->Start(e, side);
+    }
 }
 
 HelperRun::~HelperRun() {
-    if (threads)
+    if (threads) {
         threads->Stop();
+        engine.SharedSearch = nullptr;
+    }
 }
 
 }  // namespace pentad

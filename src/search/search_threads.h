@@ -1,7 +1,9 @@
 #pragma once
 // Helper threads of the search: each searches the same position on an engine of its own, an
-// iteration or two ahead of the main search, and shares only the transposition table with it. The
-// main search plays its own result; the helpers' entries make its iterations shorter.
+// iteration or two ahead of the main search, and shares the transposition table with it. Near the
+// root every thread marks the positions it is searching, and leaves a child another thread is
+// busy with for last, so that the threads spread over the siblings. The main search plays its own
+// result; the helpers' entries make its iterations shorter.
 
 #include <atomic>
 #include <cstdint>
@@ -15,6 +17,11 @@
 namespace pentad {
 
 constexpr int32_t MAX_SEARCH_THREADS = 64;
+// Nodes up to this ply tell the other threads which position they are searching, and leave a
+// child another thread is searching for last (at most MAX_DEFERRED_CHILDREN of them).
+constexpr int32_t SHARED_NODE_PLY       = 6;
+constexpr int32_t MAX_DEFERRED_CHILDREN = 32;
+constexpr int32_t BUSY_SLOT_BITS        = 12;
 
 // What a helper's clock reads: 0 while the helper may go on, past any deadline once the search is
 // over or the main search has begun a later iteration than the helper's. The helper engine's
@@ -47,6 +54,17 @@ public:
     // The main search has begun `iteration`.
     void MainIteration(int32_t iteration) { mainIteration.store(iteration); }
 
+    // Positions some thread is searching (near the root), by key; a slot holds one key at a time.
+    void EnterNode(uint64_t key) { busy[key & BUSY_MASK].store(key, std::memory_order_relaxed); }
+
+    void LeaveNode(uint64_t key) {
+        busy[key & BUSY_MASK].compare_exchange_strong(key, 0, std::memory_order_relaxed);
+    }
+
+    bool NodeBusy(uint64_t key) const {
+        return busy[key & BUSY_MASK].load(std::memory_order_relaxed) == key;
+    }
+
     // Stops the helpers and waits for them; nothing when none runs.
     void Stop();
     // Positions the helpers analysed since Start.
@@ -65,6 +83,8 @@ private:
     std::vector<std::unique_ptr<Helper>> helpers;
     std::atomic<bool>                    stop{false};
     std::atomic<int32_t>                 mainIteration{1};
+    static constexpr uint64_t            BUSY_MASK = (uint64_t(1) << BUSY_SLOT_BITS) - 1;
+    std::atomic<uint64_t>                busy[size_t(1) << BUSY_SLOT_BITS] = {};
 };
 
 // The positions the search analysed on all its threads.
@@ -79,6 +99,7 @@ public:
     HelperRun& operator=(const HelperRun&) = delete;
 
 private:
+    Engine&        engine;
     SearchThreads* threads;
 };
 

@@ -61,11 +61,6 @@ struct NodeCall {
     }
 };
 
-// The key of the position after mover plays cell.
-uint64_t KeyAfter(const Engine& e, CellIndex cell, int32_t mover) {
-    return e.PositionKey ^ e.ZobristKeys[mover * CELL_NB + cell];
-}
-
 // The deepest depth limit among the stored entries, 0 when none is stored.
 int StoredDepthLimit(const TranspositionTable& table) {
     int deepest = 0;

@@ -13,6 +13,7 @@
 #include "driver/manager_settings.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
+#include "search/node_search.h"
 #include "search/root_search.h"
 #include "search/search_setup.h"
 #include "search/search_threads.h"
@@ -158,6 +159,58 @@ TEST(SearchThreads, MoreThreadsFindTheWinsAndDefencesOfOne) {
         const SearchResult reply = Search(*black, 1, 1000);
         EXPECT_LT(reply.score, WIN_CLAIM_SCORE)
             << threads << " threads defended at " << XOf(defence.move) << "," << YOf(defence.move);
+    }
+}
+
+// A position some thread is searching shows as busy until that thread leaves it. A slot holds one
+// position: a second one takes it over, and leaving the first then clears nothing.
+TEST(SearchThreads, BusyPositionsShowUntilLeft) {
+    SearchThreads  shared(1);
+    const uint64_t a     = 0x9e37'79b9'7f4a'7c15;
+    const uint64_t other = a + 1;                                // another slot
+    const uint64_t twin  = a + (uint64_t(1) << BUSY_SLOT_BITS);  // a's slot
+    EXPECT_FALSE(shared.NodeBusy(a));
+    shared.EnterNode(a);
+    shared.EnterNode(other);
+    EXPECT_TRUE(shared.NodeBusy(a));
+    EXPECT_TRUE(shared.NodeBusy(other));
+    EXPECT_FALSE(shared.NodeBusy(twin));
+    shared.EnterNode(twin);
+    EXPECT_FALSE(shared.NodeBusy(a));
+    shared.LeaveNode(a);
+    EXPECT_TRUE(shared.NodeBusy(twin));
+    shared.LeaveNode(twin);
+    shared.LeaveNode(other);
+    EXPECT_FALSE(shared.NodeBusy(twin));
+    EXPECT_FALSE(shared.NodeBusy(other));
+}
+
+// Root moves that another thread is busy with are searched last, not dropped: with the position
+// after every move of the root marked busy, one iteration searches them all and finds the move and
+// score it finds with nothing marked.
+TEST(SearchThreads, BusyRootMovesAreSearchedLast) {
+    for (const Position position : {&test::QuietPosition, &WhiteMustDefend}) {
+        auto          plain  = position();
+        auto          marked = position();
+        ManualClock   clock;
+        SearchThreads shared(1);
+        const int32_t side = 2 - plain->MoveNumber % 2;
+        for (int cell = 0; cell < CELL_NB; ++cell)
+            if (marked->Board[cell] == EMPTY)
+                shared.EnterNode(KeyAfter(*marked, CellIndex(cell), side));
+        marked->SharedSearch = &shared;
+        for (Engine* e : {plain.get(), marked.get()}) {
+            test::PrepareSearch(*e, clock);  // the same cleared table for both
+            e->SearchBudget = 200'000;       // wide enough for several root moves
+            SearchRoot(*e, side);
+        }
+        ASSERT_GE(plain->RootList[0], 3);
+        EXPECT_EQ(marked->BestLine[1], plain->BestLine[1]);
+        EXPECT_EQ(marked->RootScore, plain->RootScore);
+        EXPECT_NE(marked->NodesAnalysed, plain->NodesAnalysed);  // in another order
+        // A search leaves the positions it entered unmarked: every move was searched.
+        for (int i = 1; i <= marked->RootList[0]; ++i)
+            EXPECT_FALSE(shared.NodeBusy(KeyAfter(*marked, marked->RootList[i], side))) << i;
     }
 }
 
