@@ -293,8 +293,7 @@ int32_t SearchNode(Engine& e,
         const CellIndex c = candidates[i];
         assert(c >= 0 && c < CELL_NB);
         row[c] = 0;
-        if (shared && i > 1 && i < n && deferredCount < MAX_DEFERRED_CHILDREN
-            && shared->NodeBusy(KeyAfter(e, c, side))) {
+        if (shared && shared->LeavesForLast(KeyAfter(e, c, side), i, n, deferredCount)) {
             deferred[deferredCount++] = c;
             continue;
         }

@@ -169,11 +169,12 @@ void SearchRoot(Engine& e, int32_t side) {
         // 6.1-6.2.
         if (i < e.RootCount)
             SelectRootMove(e, i);
+        // The answer should the first search be cut short at once.
         if (i == 1)
-            e.BestLine[1] =
-                e.RootList[1];  // the answer should the first search be cut short at once
-        if (e.SharedSearch && i > 1 && i < e.RootList[0] && deferredCount < MAX_DEFERRED_CHILDREN
-            && e.SharedSearch->NodeBusy(KeyAfter(e, e.RootList[i], side)))
+            e.BestLine[1] = e.RootList[1];
+        if (e.SharedSearch
+            && e.SharedSearch->LeavesForLast(
+                KeyAfter(e, e.RootList[i], side), i, e.RootList[0], deferredCount))
             deferred[deferredCount++] = int16_t(i);
         else
             SearchRootMove(e, side, i, alpha);

@@ -65,6 +65,13 @@ public:
         return busy[key & BUSY_MASK].load(std::memory_order_relaxed) == key;
     }
 
+    // Whether a loop over `n` children leaves child `i`, the position `key`, for last, with
+    // `deferred` children left already: when another thread is searching it, but never the first
+    // child nor the last.
+    bool LeavesForLast(uint64_t key, int i, int n, int deferred) const {
+        return i > 1 && i < n && deferred < MAX_DEFERRED_CHILDREN && NodeBusy(key);
+    }
+
     // Stops the helpers and waits for them; nothing when none runs.
     void Stop();
     // Positions the helpers analysed since Start.
