@@ -2,6 +2,7 @@
 // the number of positions analysed as the signature of the search's behaviour, with the speed.
 //
 //   pentad-bench [--quick] [--only LIST] [--book-hit | --no-book] [--expect N] [--threads N]
+//                [--positions FILE]
 //
 // --quick stops the deepening after its second iteration; --only 1,11,17 searches only those
 // positions (numbered from 1 as printed), so a profile or an instruction count takes a minute;
@@ -9,6 +10,8 @@
 // --book-hit searches every position as if the book knew it, --no-book as if the book were
 // empty, to show what a book hit saves. --threads N searches on N threads: the speed counts the
 // positions of all threads, and the signature (the main thread's) is no longer fixed.
+// --positions FILE searches the positions of a file (one a line, stones as x,y from 0, Black first)
+// instead of the built-in suite, for example positions of real games.
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +22,9 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench_position_file.h"
 #include "bench_positions.h"
 #include "board/engine.h"
 #include "board/random.h"
@@ -40,20 +45,42 @@ using Clock_ = std::chrono::steady_clock;
 constexpr uint32_t BENCH_SEED       = 20261213;
 constexpr int      QUICK_ITERATIONS = 2;
 constexpr int      MAX_ITERATIONS   = 8;
-constexpr int      POSITION_NB      = int(std::size(bench::BENCH_POSITIONS));
 
-// Reads "1,11,17" into the chosen flags; false on anything but position numbers and commas.
-bool ParseOnly(const char* text, bool (&chosen)[POSITION_NB]) {
-    std::fill(std::begin(chosen), std::end(chosen), false);
+// Reads "1,11,17" into the chosen flags, one for each of the suite's positions; false on anything
+// but position numbers of the suite and commas.
+bool ParseOnly(const char* text, std::vector<bool>& chosen) {
+    std::fill(chosen.begin(), chosen.end(), false);
     for (const char* p = text; *p;) {
         char*      end    = nullptr;
         const long number = std::strtol(p, &end, 10);
-        if (end == p || number < 1 || number > POSITION_NB || (*end != ',' && *end != '\0'))
+        if (end == p || number < 1 || number > long(chosen.size()) || (*end != ',' && *end != '\0'))
             return false;
-        chosen[number - 1] = true;
-        p                  = *end == ',' ? end + 1 : end;
+        chosen[size_t(number - 1)] = true;
+        p                          = *end == ',' ? end + 1 : end;
     }
     return true;
+}
+
+std::vector<bench::BoardPosition> BuiltInSuite() {
+    std::vector<bench::BoardPosition> suite;
+    for (const bench::BenchPosition& position : bench::BENCH_POSITIONS) {
+        bench::BoardPosition board;
+        board.name = position.name;
+        std::memset(board.boardText, '-', sizeof board.boardText);
+        for (int y = 0; y < BOARD_SIZE && position.rows[y]; ++y)
+            for (int x = 0; x < BOARD_SIZE && position.rows[y][x]; ++x) {
+                const char ch                 = position.rows[y][x];
+                board.boardText[CellOf(x, y)] = ch == 'x' ? 'X' : ch == 'o' ? 'O' : '-';
+            }
+        suite.push_back(board);
+    }
+    return suite;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: pentad-bench [--quick] [--only N,N,...] [--book-hit | --no-book] "
+                         "[--expect SIGNATURE] [--threads N] [--positions FILE]\n");
+    return 2;
 }
 
 struct Progress {
@@ -85,8 +112,8 @@ int main(int argc, char** argv) {
     bool        noBook   = false;
     const char* expected = nullptr;
     long        threads  = 1;
-    bool        chosen[POSITION_NB];
-    std::fill(std::begin(chosen), std::end(chosen), true);
+    const char* only     = nullptr;
+    const char* file     = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
@@ -96,20 +123,31 @@ int main(int argc, char** argv) {
             noBook = true;
         else if (std::strcmp(argv[i], "--expect") == 0 && i + 1 < argc)
             expected = argv[++i];
-        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc
-                 && ParseOnly(argv[++i], chosen))
-            continue;
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
+        else if (std::strcmp(argv[i], "--positions") == 0 && i + 1 < argc)
+            file = argv[++i];
         else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc
                  && (threads = std::strtol(argv[++i], nullptr, 10)) >= 1
                  && threads <= MAX_SEARCH_THREADS)
             continue;
-        else {
-            std::fprintf(stderr,
-                "usage: pentad-bench [--quick] [--only N,N,...] [--book-hit | --no-book] "
-                "[--expect SIGNATURE] [--threads N]\n");
+        else
+            return Usage();
+    }
+
+    std::vector<bench::BoardPosition> suite;
+    if (file) {
+        std::string error;
+        if (!bench::ReadPositionFile(file, suite, error)) {
+            std::fprintf(stderr, "pentad-bench: %s\n", error.c_str());
             return 2;
         }
+    } else {
+        suite = BuiltInSuite();
     }
+    std::vector<bool> chosen(suite.size(), true);
+    if (only && !ParseOnly(only, chosen))
+        return Usage();
 
     TranspositionTable* table = TranspositionTable::Create();
     if (!table) {
@@ -124,10 +162,10 @@ int main(int argc, char** argv) {
     uint64_t allTotal = 0;  // of all threads
     double   totalMs  = 0;
     int      searched = 0;
-    for (int number = 1; number <= POSITION_NB; ++number) {
+    for (size_t number = 1; number <= suite.size(); ++number) {
         if (!chosen[number - 1])
             continue;
-        const bench::BenchPosition& position = bench::BENCH_POSITIONS[number - 1];
+        const bench::BoardPosition& position = suite[number - 1];
         ++searched;
         // Every position from a fresh engine with the same seed; the deepening clears the table.
         auto e = std::make_unique<Engine>();
@@ -136,12 +174,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pentad-bench: the pattern tables are not built in\n");
             return 1;
         }
-        std::memset(e->BoardText, '-', sizeof e->BoardText);
-        for (int y = 0; y < BOARD_SIZE && position.rows[y]; ++y)
-            for (int x = 0; x < BOARD_SIZE && position.rows[y][x]; ++x) {
-                const char ch              = position.rows[y][x];
-                e->BoardText[CellOf(x, y)] = ch == 'x' ? 'X' : ch == 'o' ? 'O' : '-';
-            }
+        std::memcpy(e->BoardText, position.boardText, sizeof e->BoardText);
         PlaceBoardText(*e);
         if (noBook)
             LoadBook(*e, nullptr, 0);
@@ -163,9 +196,10 @@ int main(int argc, char** argv) {
         total += e->NodesAnalysed;
         allTotal += NodesOfAllThreads(*e);
         totalMs += ms;
-        std::printf("%2d %-12s stones %3d  iterations %d  analysed %9" PRIu64
+        std::printf("%2zu %-12s stones %3d  iterations %d  analysed %9" PRIu64
                     "  time %7.0f ms  line",
-            number, position.name, e->MoveList[0], progress.iterations, e->NodesAnalysed, ms);
+            number, position.name.c_str(), e->MoveList[0], progress.iterations, e->NodesAnalysed,
+            ms);
         for (int k = 1; k <= std::max<int>(e->BestLine[0], 1) && k < LINE_LENGTH; ++k)
             PrintCell(e->BestLine[k]);
         std::printf("\n   iteration ends (ms):");

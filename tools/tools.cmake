@@ -31,7 +31,7 @@ pentad_target_flags(pentad-analyse)
 # pentad-bench: the search on a fixed suite with a fixed seed; its signature is the number of
 # positions analysed. CI checks the quick bench against tests/bench_signature.txt: a commit that
 # changes the search's results updates that file and gives the reason in its message.
-add_executable(pentad-bench tools/bench_tool.cpp)
+add_executable(pentad-bench tools/bench_tool.cpp tools/bench_position_file.cpp)
 target_link_libraries(pentad-bench PRIVATE pentad_core)
 pentad_target_flags(pentad-bench)
 file(READ ${CMAKE_SOURCE_DIR}/tests/bench_signature.txt PENTAD_BENCH_SIGNATURE)

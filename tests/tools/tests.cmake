@@ -1,4 +1,6 @@
 list(APPEND PENTAD_TEST_SOURCES
+  tests/tools/bench_position_file_test.cpp
+  tools/bench_position_file.cpp
   tests/tools/book_builder_test.cpp
   tests/tools/shipped_book_test.cpp
   tests/tools/xml_check.cpp
