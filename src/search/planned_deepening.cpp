@@ -10,6 +10,7 @@
 #include "search/clock.h"
 #include "search/iteration_forecast.h"
 #include "search/root_search.h"
+#include "search/search_threads.h"
 #include "search/time_allocation.h"
 #include "search/time_plan.h"
 #include "search/win_check.h"
@@ -33,6 +34,8 @@ void DeepenByPlan(Engine& e, int32_t side, IterationObserver observer, void* con
     const int32_t  ownMovesMade = std::max<int32_t>(e.MoveList[0], 0) / 2;
     const TimePlan plan         = PlanMoveTime(int32_t(moveLimit), e.MatchTimeLeft, ownMovesMade);
     e.Deadline                  = plan.hardMs;
+    // Helper threads, if any, search with that deadline until the deepening returns.
+    const HelperRun helpers(e, side);
 
     IterationForecast forecast;
     SoundResult       sound;

@@ -77,6 +77,9 @@ public:
     // Positions the helpers analysed since Start.
     uint64_t HelperNodes() const;
 
+    // The engine of helper `k`, 0 to Count() - 2, as its last search left it (tests).
+    const Engine& HelperEngine(int32_t k) const { return *helpers[size_t(k)]->engine; }
+
 private:
     struct Helper {
         std::unique_ptr<Engine> engine;

@@ -133,6 +133,30 @@ TEST(SearchThreads, EveryThreadStopsInTime) {
     }
 }
 
+// A helper searches with the main search's deadline, the time plan's included: the analysis samples
+// more of a search short of time, and under any other deadline a helper searches another tree,
+// whose entries the main search seldom meets. A game limit gives the plan a hard limit other than
+// the game's share of the move.
+TEST(SearchThreads, HelpersSearchWithTheMainSearchesDeadline) {
+    for (const uint8_t deepening : {uint8_t(DEEPEN_BY_PLAN), uint8_t(0)}) {
+        auto e = MiddleGame();
+        ASSERT_TRUE(e);
+        SearchThreads  pool(2);
+        StopwatchClock clock;
+        e->Threads            = &pool;
+        e->Table              = &test::ClearedTable();
+        e->RunClockSource     = &clock;
+        e->DeepenPastSchedule = deepening;
+        e->MoveLimitMs        = 300;
+        e->MoveMarginMs       = 30;
+        e->MatchTimeLeft      = 2000;
+        clock.Restart();
+        IterativeDeepening(*e);
+        EXPECT_EQ(pool.HelperEngine(0).Deadline, e->Deadline) << "deepening " << int(deepening);
+        e->Threads = nullptr;
+    }
+}
+
 // What one thread proves, more threads prove too: the checked wins, and a defence after which
 // Black, searching on one thread, no longer wins.
 TEST(SearchThreads, MoreThreadsFindTheWinsAndDefencesOfOne) {
