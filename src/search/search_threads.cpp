@@ -50,14 +50,14 @@ void SearchThreads::Start(const Engine& main, int32_t side) {
     for (auto& helper : helpers) {
         Engine& e = *helper->engine;
         // Every member is plain data; the copy shares the table and the book with the main engine.
-        std::memcpy(static_cast<void*>(&e), &main, sizeof(Engine));
-        e.Request.Candidates = nullptr;  // each analysis sets its own lists
-        e.Request.Counters   = nullptr;
-        e.Threads            = nullptr;
-        e.SharedSearch       = this;
         // The deadline stays the main search's: the analysis samples more of a search short of
         // time, and a helper must search the tree the main search searches. Its clock reads 0 or
         // past any deadline.
+        std::memcpy(static_cast<void*>(&e), &main, sizeof(Engine));
+        e.Request.Candidates        = nullptr;  // each analysis sets its own lists
+        e.Request.Counters          = nullptr;
+        e.Threads                   = nullptr;
+        e.SharedSearch              = this;
         e.RunClockSource            = &helper->clock;
         e.NodesAnalysed             = 0;
         e.ProofDefender             = 0;
