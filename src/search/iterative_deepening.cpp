@@ -62,13 +62,15 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
     e.PredictedIterationMs = -1;
     e.RootDecided          = 0;
     e.WinCheck             = WIN_NOT_CLAIMED;
-    if (e.DeepenPastSchedule == DEEPEN_BY_PLAN) {
-        DeepenByPlan(e, side, observer, context);
+    // The time plan's hard limit is its deadline. Helper threads, if any, search from here until
+    // the deepening returns, once the deadline is set: they search with it.
+    const bool      planned = e.DeepenPastSchedule == DEEPEN_BY_PLAN;
+    const TimePlan  plan    = planned ? PlanMove(e) : TimePlan{};
+    const HelperRun helpers(e, side);
+    if (planned) {
+        DeepenByPlan(e, side, plan, observer, context);
         return;
     }
-    // Helper threads, if any, search from here until the deepening returns, once the deadline is
-    // set: they search with it.
-    const HelperRun helpers(e, side);
 
     // Under DEEPEN_TO_MOVE_LIMIT the forecast is heeded only when the game's share set the
     // deadline, below the per-move limit (as AllocateTime computes it).

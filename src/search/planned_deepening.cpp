@@ -10,9 +10,7 @@
 #include "search/clock.h"
 #include "search/iteration_forecast.h"
 #include "search/root_search.h"
-#include "search/search_threads.h"
 #include "search/time_allocation.h"
-#include "search/time_plan.h"
 #include "search/win_check.h"
 
 namespace pentad {
@@ -28,15 +26,17 @@ struct SoundResult {
 
 }  // namespace
 
-void DeepenByPlan(Engine& e, int32_t side, IterationObserver observer, void* context) {
+TimePlan PlanMove(Engine& e) {
     const int64_t  moveLimit    = std::clamp<int64_t>(MoveLimitLessMargin(e),
         std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     const int32_t  ownMovesMade = std::max<int32_t>(e.MoveList[0], 0) / 2;
     const TimePlan plan         = PlanMoveTime(int32_t(moveLimit), e.MatchTimeLeft, ownMovesMade);
     e.Deadline                  = plan.hardMs;
-    // Helper threads, if any, search with that deadline until the deepening returns.
-    const HelperRun helpers(e, side);
+    return plan;
+}
 
+void DeepenByPlan(
+    Engine& e, int32_t side, const TimePlan& plan, IterationObserver observer, void* context) {
     IterationForecast forecast;
     SoundResult       sound;
     int32_t           started    = RunClock(e);

@@ -6,6 +6,7 @@
 
 #include "board/engine.h"
 #include "search/iterative_deepening.h"
+#include "search/time_plan.h"
 
 namespace pentad {
 
@@ -13,10 +14,14 @@ namespace pentad {
 // unsettled.
 constexpr int32_t UNSETTLING_FALL = 250;
 
-// Runs the iterations for `side` from the first (set up by IterativeDeepening) under the time
-// plan of the engine's limits. It ends at once when the root analysis decides the move alone or
-// a checked win is found; a win that the check refutes or has no time for never outranks the
-// best move of an earlier iteration that claimed none.
-void DeepenByPlan(Engine& e, int32_t side, IterationObserver observer, void* context);
+// The time plan of the engine's limits for this move; its hard limit becomes the deadline.
+TimePlan PlanMove(Engine& e);
+
+// Runs the iterations for `side` from the first (set up by IterativeDeepening) under `plan`, the
+// move's PlanMove. It ends at once when the root analysis decides the move alone or a checked win
+// is found; a win that the check refutes or has no time for never outranks the best move of an
+// earlier iteration that claimed none.
+void DeepenByPlan(
+    Engine& e, int32_t side, const TimePlan& plan, IterationObserver observer, void* context);
 
 }  // namespace pentad
