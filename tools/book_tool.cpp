@@ -5,7 +5,7 @@
 //     pentad-book dump [FILE]        the records in the text form of resources/book.txt
 //     pentad-book export FILE        write the built-in book block to FILE
 //
-// and builds the book in three resumable steps (README, Tools):
+// and builds the book in three resumable steps (docs/book.md):
 //
 //     pentad-book collect POSITIONS [--games N] [--seed S] [--iterations K]
 //     pentad-book merge POSITIONS FILE...
