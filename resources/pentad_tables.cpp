@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "driver/program_help.h"
 #include "resources/line_rules.h"
 
 namespace {
@@ -66,14 +67,22 @@ bool WriteSource(const std::filesystem::path& path, const LineTables& tables) {
     return bool(out);
 }
 
-int Usage() {
-    std::fputs("usage: pentad-tables --out DIR | --source FILE\n", stderr);
-    return 2;
-}
+constexpr pentad::HelpLine OPTIONS[] = {
+    {"--out DIR", "write class.bin, raise.bin, block.bin and sec4.bin (6561 bytes each) into DIR"},
+    {"--source FILE", "write the C++ source of the WHITES and SEC4 blocks the engine embeds"},
+};
+
+constexpr pentad::ProgramHelp HELP = {"pentad-tables", "--out DIR | --source FILE",
+    "Derives the line-pattern tables from their rules: one byte per line code, in code order.",
+    OPTIONS};
+
+int Usage() { return pentad::UsageError(HELP); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (pentad::AnswerHelpOrVersion(argc, argv, HELP))
+        return 0;
     if (argc != 3)
         return Usage();
     const std::string option = argv[1];

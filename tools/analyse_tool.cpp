@@ -28,6 +28,7 @@
 #include "driver/engine_setup.h"
 #include "driver/exchange_files.h"
 #include "driver/opening_rules.h"
+#include "driver/program_help.h"
 #include "driver/search_report.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
@@ -93,13 +94,24 @@ constexpr const char* LIST_NAMES[THREAT_LIST_NB] = {
     "opponent four leaving an open two",
 };
 
-int Usage(const char* program) {
-    std::fprintf(stderr,
-        "usage: %s DIR [--size N] [--budget N] [--seed N] [--search [--ms N] [--fixed-schedule]"
-        " [--threads N]] [--svg FILE]\n",
-        program);
-    return 2;
-}
+// The --threads bound below is MAX_SEARCH_THREADS.
+static_assert(MAX_SEARCH_THREADS == 64);
+
+constexpr HelpLine OPTIONS[] = {
+    {"--size N", "study the position on the N x N board (15 to 20), as after START N"},
+    {"--budget N", "the root analysis's budget (1000)"},
+    {"--seed N", "fix the random seed (by default the time, as a turn does)"},
+    {"--search", "run the whole move choice and print every iteration"},
+    {"--ms N", "with --search: think N ms (by default the deadline of timeouts.dat)"},
+    {"--fixed-schedule", "with --search: end with the fixed schedule, as pentad does"},
+    {"--threads N", "with --search: search on N threads (1 to 64)"},
+    {"--svg FILE", "also draw what was printed as an SVG picture into FILE"},
+};
+
+constexpr ProgramHelp HELP = {"pentad-analyse", "DIR [OPTION]...",
+    "Reads the position of DIR's exchange files (plocha.dat, tah.dat) as the engine does and\n"
+    "prints its root analysis, or with --search the move choice.",
+    OPTIONS};
 
 bool ParseInt(const char* text, long long low, long long high, long long& value) {
     char* end = nullptr;
@@ -382,9 +394,11 @@ int WritePicture(const RunPicture& picture, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AnswerHelpOrVersion(argc, argv, HELP))
+        return 0;
     ToolOptions options;
     if (!ParseArguments(argc, argv, options))
-        return Usage(argv[0]);
+        return UsageError(HELP);
 
     auto    engine = std::make_unique<Engine>();
     Engine& e      = *engine;

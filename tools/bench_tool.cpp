@@ -31,6 +31,7 @@
 #include "book/book.h"
 #include "driver/engine_setup.h"
 #include "driver/opening_rules.h"
+#include "driver/program_help.h"
 #include "no_deadline.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
@@ -77,11 +78,23 @@ std::vector<bench::BoardPosition> BuiltInSuite() {
     return suite;
 }
 
-int Usage() {
-    std::fprintf(stderr, "usage: pentad-bench [--quick] [--only N,N,...] [--book-hit | --no-book] "
-                         "[--expect SIGNATURE] [--threads N] [--positions FILE]\n");
-    return 2;
-}
+// The --threads bound below is MAX_SEARCH_THREADS.
+static_assert(MAX_SEARCH_THREADS == 64);
+
+constexpr HelpLine OPTIONS[] = {
+    {"--quick", "stop the deepening after its second iteration (CI's bench)"},
+    {"--only N,N,...", "search only these positions, numbered from 1 as printed"},
+    {"--book-hit", "search every position as if the book knew it"},
+    {"--no-book", "search every position as if the book were empty"},
+    {"--expect SIGNATURE", "exit with status 1 when the signature differs"},
+    {"--threads N", "search on N threads (1 to 64); the signature then varies"},
+    {"--positions FILE", "the positions of FILE (stones as x,y from 0, Black first)"},
+};
+
+constexpr ProgramHelp HELP = {"pentad-bench", "[OPTION]...",
+    "Searches a fixed suite of positions with a fixed seed and no deadline, and prints the\n"
+    "positions analysed as the search's signature, with the speed.",
+    OPTIONS};
 
 struct Progress {
     ManualClock*       clock;
@@ -107,6 +120,8 @@ void PrintCell(int cell) { std::printf(" %d,%d", XOf(cell), YOf(cell)); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AnswerHelpOrVersion(argc, argv, HELP))
+        return 0;
     bool        quick    = false;
     bool        bookHit  = false;
     bool        noBook   = false;
@@ -132,7 +147,7 @@ int main(int argc, char** argv) {
                  && threads <= MAX_SEARCH_THREADS)
             continue;
         else
-            return Usage();
+            return UsageError(HELP);
     }
 
     std::vector<bench::BoardPosition> suite;
@@ -147,7 +162,7 @@ int main(int argc, char** argv) {
     }
     std::vector<bool> chosen(suite.size(), true);
     if (only && !ParseOnly(only, chosen))
-        return Usage();
+        return UsageError(HELP);
 
     TranspositionTable* table = TranspositionTable::Create();
     if (!table) {

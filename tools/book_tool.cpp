@@ -5,7 +5,7 @@
 //     pentad-book dump [FILE]        the records in the text form of resources/book.txt
 //     pentad-book export FILE        write the built-in book block to FILE
 //
-// and builds the book in three resumable steps (README, Tools):
+// and builds the book in three resumable steps (docs/book.md):
 //
 //     pentad-book collect POSITIONS [--games N] [--seed S] [--iterations K]
 //     pentad-book merge POSITIONS FILE...
@@ -30,6 +30,7 @@
 #include "book_builder/commands.h"
 #include "driver/engine_setup.h"
 #include "driver/exchange_files.h"
+#include "driver/program_help.h"
 #include "platform/platform.h"
 
 namespace {
@@ -39,22 +40,29 @@ using namespace pentad;
 using book_builder::EXIT_PROBLEMS;
 using book_builder::EXIT_USAGE;
 
-int Usage() {
-    std::fputs("usage: pentad-book check [FILE]\n"
-               "       pentad-book lookup DIR [FILE]\n"
-               "       pentad-book dump [FILE]\n"
-               "       pentad-book export FILE\n"
-               "Without FILE the book built into the engine is used.\n"
-               "Building the book:\n"
-               "       pentad-book collect POSITIONS [--games N] [--seed S] [--iterations K]\n"
-               "       pentad-book merge POSITIONS FILE...\n"
-               "       pentad-book pending POSITIONS RESULTS\n"
-               "       pentad-book solve              (positions in, results out)\n"
-               "       pentad-book record POSITIONS RESULTS   (results in)\n"
-               "       pentad-book assemble POSITIONS RESULTS BOOK\n",
-        stderr);
-    return EXIT_USAGE;
-}
+// The commands and collect's options, with what each does.
+constexpr HelpLine COMMANDS[] = {
+    {"check [FILE]", "validate a book block (FILE, or the built-in book)"},
+    {"lookup DIR [FILE]", "the book's reply to DIR/plocha.dat, as x,y or none"},
+    {"dump [FILE]", "the records in the text form of resources/book.txt"},
+    {"export FILE", "write the built-in book block to FILE"},
+    {"collect POSITIONS [OPTION]...", "add the positions of self-play games to POSITIONS"},
+    {"  --games N", "play N games (100)"},
+    {"  --seed S", "the seed that, with the game's number, fixes each game (1)"},
+    {"  --iterations K", "deepening iterations a move (2)"},
+    {"merge POSITIONS FILE...", "add the positions of other collect runs"},
+    {"pending POSITIONS RESULTS", "the positions without a result, for solve"},
+    {"solve", "solve positions from standard input onto standard output"},
+    {"record POSITIONS RESULTS", "append the results of standard input to RESULTS"},
+    {"assemble POSITIONS RESULTS BOOK", "write the admitted positions as the book's text"},
+};
+
+constexpr ProgramHelp HELP = {"pentad-book", "COMMAND [ARGUMENT]...",
+    "Checks, looks up, dumps and exports opening books, and builds the book in three resumable\n"
+    "steps: collect, solve (pending | solve | record), assemble.",
+    COMMANDS};
+
+int Usage() { return UsageError(HELP); }
 
 // The block of FILE, or the built-in one when path is null. False when FILE cannot be read.
 bool ReadBlock(const char* path, std::vector<uint8_t>& block) {
@@ -151,6 +159,8 @@ int Export(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AnswerHelpOrVersion(argc, argv, HELP))
+        return 0;
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];

@@ -9,9 +9,34 @@
 
 #include "driver/command_reader.h"
 #include "driver/pipe_session.h"
+#include "driver/program_help.h"
 #include "platform/platform.h"
 
+namespace {
+
+// The --threads bound below is MAX_SEARCH_THREADS.
+static_assert(pentad::MAX_SEARCH_THREADS == 64);
+
+constexpr pentad::HelpLine OPTIONS[] = {
+    {"--seed N", "fix the random seed of every move choice (for tests and tools)"},
+    {"--threads N", "search on N threads (1 to 64) until the manager sends INFO thread_num"},
+    {"--fixed-schedule", "end the deepening with the fixed schedule: the moves of pentad"},
+    {"--share-forecast", "no time plan: heed the forecast when the game's share sets the deadline"},
+    {"--heed-forecast", "no time plan: start an iteration only when it may end by the deadline"},
+    {"--to-deadline", "no time plan: deepen until the deadline cuts the search"},
+    {"--deep-width-step N", "widen each budget class past the schedule by N moves (0 to 8; 1)"},
+};
+
+constexpr pentad::ProgramHelp HELP = {"pbrain-pentad", "[OPTION]...",
+    "Pentad for managers and GUIs that speak the pipe protocol on standard input and output.\n"
+    "Managers start it without arguments; by default a time plan sets each move's time.",
+    OPTIONS};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (pentad::AnswerHelpOrVersion(argc, argv, HELP))
+        return 0;
     pentad::PipeOptions options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
@@ -48,11 +73,7 @@ int main(int argc, char** argv) {
                 continue;
             }
         }
-        std::fprintf(stderr,
-            "usage: %s [--seed N] [--fixed-schedule | --share-forecast | --heed-forecast | "
-            "--to-deadline] [--deep-width-step 0..8] [--threads 1..%d]\n",
-            argv[0], int(pentad::MAX_SEARCH_THREADS));
-        return 2;
+        return pentad::UsageError(HELP);
     }
     pentad::UseBinaryCommandInput();
     pentad::UseBinaryAnswerOutput();

@@ -8,6 +8,7 @@ list(APPEND PENTAD_CORE_SOURCES
   src/driver/opening_rules.cpp
   src/driver/parameters.cpp
   src/driver/pipe_session.cpp
+  src/driver/program_help.cpp
   src/driver/search_report.cpp
   src/driver/text_fields.cpp
   src/driver/turn.cpp

@@ -48,13 +48,13 @@ void OpenBrowser(const std::string& url) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (pentad::AnswerHelpOrVersion(argc, argv, pentad::WEB_HELP))
+        return 0;
     std::string                             error;
     const std::optional<pentad::WebOptions> options = pentad::ParseWebOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr,
-            "pentad-web: %s\nusage: %s [--port N] [--open] [--listen ADDRESS] [--max-games N]\n",
-            error.c_str(), argv[0]);
-        return 2;
+        std::fprintf(stderr, "pentad-web: %s\n", error.c_str());
+        return pentad::UsageError(pentad::WEB_HELP);
     }
     pentad::WebServer server({options->maxGames, !options->listen});
     const int         port = server.Bind(options->host, options->port);

@@ -7,6 +7,23 @@
 #include "driver/text_fields.h"
 
 namespace pentad {
+namespace {
+
+// The --max-games bound below is MAX_WEB_GAMES.
+static_assert(MAX_WEB_GAMES == 64);
+
+constexpr HelpLine OPTIONS[] = {
+    {"--port N", "serve on port N (8080; 0 takes any free port)"},
+    {"--open", "start the system's browser on the page"},
+    {"--listen ADDRESS", "serve on ADDRESS instead of 127.0.0.1, for anyone who reaches it"},
+    {"--max-games N", "keep at most N games (1 to 64; 8)"},
+};
+
+}  // namespace
+
+const ProgramHelp WEB_HELP = {"pentad-web", "[OPTION]...",
+    "Serves a board in the browser to play Pentad and watch it think, and prints its address.",
+    OPTIONS};
 
 std::optional<WebOptions> ParseWebOptions(int argc, const char* const* argv, std::string& error) {
     WebOptions options;

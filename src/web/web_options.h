@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "driver/program_help.h"
+
 namespace pentad {
 
 struct WebOptions {
@@ -15,6 +17,9 @@ struct WebOptions {
 };
 
 constexpr int MAX_WEB_GAMES = 64;
+
+// Its usage and options, for --help and for a command line it cannot follow.
+extern const ProgramHelp WEB_HELP;
 
 // The options, or none (then `error` says why) for a command line it cannot follow.
 std::optional<WebOptions> ParseWebOptions(int argc, const char* const* argv, std::string& error);

@@ -141,12 +141,12 @@ def play(binary, limit, moves, max_memory, start_times):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("binary")
-    parser.add_argument("--moves", type=int, default=50)
-    parser.add_argument("--limits", default="200,1000")
-    parser.add_argument("--tolerance", type=float, default=0.0)
-    parser.add_argument("--start-limit", type=float, default=50.0)
-    parser.add_argument("--max-memory", type=int, default=0)
+    parser.add_argument("binary", metavar="PBRAIN_BINARY")
+    parser.add_argument("--moves", type=int, metavar="N", default=50)
+    parser.add_argument("--limits", metavar="MS,MS", default="200,1000")
+    parser.add_argument("--tolerance", type=float, metavar="MS", default=0.0)
+    parser.add_argument("--start-limit", type=float, metavar="MS", default=50.0)
+    parser.add_argument("--max-memory", type=int, metavar="BYTES", default=0)
     args = parser.parse_args()
 
     failed = False

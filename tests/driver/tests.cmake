@@ -17,7 +17,18 @@ endif()
 list(APPEND PENTAD_TEST_SOURCES
   tests/driver/pipe_process.cpp
   tests/driver/pipe_program_test.cpp
+  tests/driver/program_help_test.cpp
 )
+# The programs whose --help and --version the test runs, and the version they must report.
+set_property(SOURCE tests/driver/program_help_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  ${PENTAD_VERSION_DEFINITION}
+  PENTAD_BENCH_BINARY="$<TARGET_FILE:pentad-bench>"
+  PENTAD_BOOK_BINARY="$<TARGET_FILE:pentad-book>"
+  PENTAD_TABLES_BINARY="$<TARGET_FILE:pentad-tables>")
+if(TARGET pentad-web)
+  set_property(SOURCE tests/driver/program_help_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+    PENTAD_WEB_BINARY="$<TARGET_FILE:pentad-web>")
+endif()
 
 # Two pbrain-pentad processes play a short game through their pipes.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -6,7 +6,7 @@ upper-case exchange files as today's manager writes them, and the failure messag
 usage: windows_programs.py WINE_RUN PENTAD_EXE PBRAIN_EXE [--report]
 
 WINE_RUN is the command that runs a Windows program (scripts/wine-run). With --report the script
-also prints the times from process start to answer that the README and the notes quote.
+also prints the times from process start to answer that the docs and the notes quote.
 """
 import os
 import re
