@@ -35,6 +35,7 @@
 #include "search/search_threads.h"
 #include "search/transposition_table.h"
 #include "svg_picture.h"
+#include "threats/root_threats.h"
 
 using namespace pentad;
 
@@ -49,6 +50,7 @@ struct ToolOptions {
     bool        search    = false;
     int32_t     searchMs  = -1;  // the thinking time for --search; -1: the engine's own deadline
     bool        fixedSchedule = false;
+    bool        threatSearch  = true;
     int32_t     threads       = 1;
     const char* svgPath       = nullptr;
 };
@@ -105,6 +107,7 @@ constexpr HelpLine OPTIONS[] = {
     {"--ms N", "with --search: think N ms (by default the deadline of timeouts.dat)"},
     {"--fixed-schedule", "with --search: end with the fixed schedule, as pentad does"},
     {"--threads N", "with --search: search on N threads (1 to 64)"},
+    {"--no-threat-search", "no threat solver (without --search: no threat section)"},
     {"--svg FILE", "also draw what was printed as an SVG picture into FILE"},
 };
 
@@ -144,6 +147,8 @@ bool ParseArguments(int argc, char** argv, ToolOptions& options) {
             options.searchMs = int32_t(value);
         } else if (std::strcmp(arg, "--fixed-schedule") == 0) {
             options.fixedSchedule = true;
+        } else if (std::strcmp(arg, "--no-threat-search") == 0) {
+            options.threatSearch = false;
         } else if (std::strcmp(arg, "--threads") == 0 && i + 1 < argc) {
             if (!ParseInt(argv[++i], 1, MAX_SEARCH_THREADS, value))
                 return false;
@@ -319,6 +324,39 @@ void PrintIteration(Engine& e, void* context, int32_t budget, int32_t depth, int
     std::fflush(stdout);
 }
 
+// The forced wins of both sides by the threat solver, each as if its side were to move.
+void PrintThreats(Engine& e) {
+    if (e.MoveList[0] == 0)
+        return;
+    auto          solver = std::make_unique<ThreatSolver>();
+    const int32_t side   = 2 - e.MoveNumber % 2;
+    std::printf("\nthreat search:\n");
+    for (const Colour colour : {Colour(side), Opponent(Colour(side))}) {
+        for (const ThreatMode mode : {ThreatMode::FOURS, ThreatMode::FOURS_AND_THREES}) {
+            ThreatLimits limits;
+            limits.nodes              = 2'000'000;
+            limits.depth              = mode == ThreatMode::FOURS ? 30 : 12;
+            const int32_t      start  = ProcessMilliseconds();
+            const ThreatResult result = solver->Solve(e, colour, mode, limits);
+            const int32_t      ms     = ProcessMilliseconds() - start;
+            std::printf("  %s%s by %s: ", colour == BLACK ? "Black" : "White",
+                colour == side ? " (to move)" : "",
+                mode == ThreatMode::FOURS ? "fours" : "fours and threes");
+            if (result.status == ThreatStatus::WIN)
+                std::printf("forced win in %d plies, line%s", result.plies,
+                    FormatLine(result.line, result.line[0]).c_str());
+            else
+                std::printf("%s", result.status == ThreatStatus::NO_WIN
+                                      ? "no win"
+                                      : "not found within the budget");
+            std::printf(
+                " (%llu positions, %d ms)\n", static_cast<unsigned long long>(result.nodes), ms);
+            if (result.status == ThreatStatus::WIN)
+                break;
+        }
+    }
+}
+
 // The search keeps the root's candidates and their ordering scores, but the nodes below the
 // root overwrite its threat lists.
 void AddSearchResults(RunPicture& picture, const Engine& e) {
@@ -354,6 +392,9 @@ int SearchMove(Engine& e, const ToolOptions& options, RunPicture* picture) {
         e.RunClockSource = &searchClock;
     }
     e.DeepenPastSchedule = !options.fixedSchedule;
+    auto threats         = std::make_unique<RootThreats>();
+    if (options.threatSearch && !options.fixedSchedule)
+        e.Threats = threats.get();
     std::unique_ptr<SearchThreads> threads;
     if (options.threads > 1) {
         threads   = std::make_unique<SearchThreads>(options.threads);
@@ -363,6 +404,9 @@ int SearchMove(Engine& e, const ToolOptions& options, RunPicture* picture) {
     std::printf("\nsearch (book %s, %s):\n", e.BookHit ? "hit" : "none",
         options.fixedSchedule ? "fixed schedule" : "deepening while the clock allows");
     IterativeDeepening(e, &PrintIteration, picture);
+    for (const std::string& note : FormatThreatNotes(e))
+        std::printf("%s\n", note.c_str());
+    e.Threats = nullptr;
     std::printf("deadline %d ms, move ", e.Deadline);
     PrintCell(stdout, e.BestLine[1]);
     std::printf("\n");
@@ -416,6 +460,8 @@ int main(int argc, char** argv) {
     auto root = std::make_unique<RootNode>();
     AnalyseRoot(e, *root, options.budget);
     PrintAnalysis(stdout, e, *root);
+    if (options.threatSearch)
+        PrintThreats(e);
     if (!drawn)
         return 0;
     AddAnalysisResults(*drawn, e, *root);

@@ -70,6 +70,7 @@ constexpr int KILLER_PLY_NB   = 64;
 constexpr int BUDGET_CLASS_NB = 12;
 
 class SearchThreads;
+class RootThreats;
 
 struct Engine {
     Engine()                         = default;
@@ -222,6 +223,9 @@ struct Engine {
     // What the search threads share beside the table, on every thread's engine; null for a search
     // on one thread.
     SearchThreads* SharedSearch = nullptr;
+    // The threat checks around the root search (not owned); null: none, as in the file program and
+    // under the fixed schedule.
+    RootThreats* Threats = nullptr;
 
     // --- Geometry, set-up only ---
     // The board is the BoardSize x BoardSize corner of the 20 x 20 numbering (MIN_BOARD_SIZE to

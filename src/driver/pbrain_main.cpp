@@ -24,6 +24,7 @@ constexpr pentad::HelpLine OPTIONS[] = {
     {"--share-forecast", "no time plan: heed the forecast when the game's share sets the deadline"},
     {"--heed-forecast", "no time plan: start an iteration only when it may end by the deadline"},
     {"--to-deadline", "no time plan: deepen until the deadline cuts the search"},
+    {"--no-threat-search", "no threat solver around the root search (the search alone)"},
     {"--deep-width-step N", "widen each budget class past the schedule by N moves (0 to 8; 1)"},
 };
 
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--fixed-schedule") == 0) {
             options.deepening = 0;
+            continue;
+        } else if (std::strcmp(argv[i], "--no-threat-search") == 0) {
+            options.threatSearch = false;
             continue;
         } else if (std::strcmp(argv[i], "--heed-forecast") == 0) {
             options.deepening = pentad::DEEPEN_IN_TIME;

@@ -16,6 +16,7 @@
 #include "driver/move_choice.h"
 #include "driver/search_report.h"
 #include "driver/text_fields.h"
+#include "search/root_search.h"
 
 namespace pentad {
 
@@ -48,7 +49,8 @@ bool HasStones(const uint8_t* stones) {
 // Every iteration as a MESSAGE line: the managers show the engine's thinking.
 void ReportIteration(Engine& e, void* context, int32_t, int32_t depth, int32_t elapsedMs) {
     std::FILE* out = static_cast<std::FILE*>(context);
-    if (e.RootDecided && e.DeepenPastSchedule == DEEPEN_BY_PLAN)
+    if (e.RootDecided
+        && (e.DeepenPastSchedule == DEEPEN_BY_PLAN || e.RootDecided == ROOT_DECIDED_THREAT_WIN))
         std::fprintf(out, "MESSAGE %s\n", FormatDecidedMove(e, elapsedMs).c_str());
     else
         std::fprintf(out, "MESSAGE %s\n", FormatIteration(e, depth, elapsedMs).c_str());
@@ -331,6 +333,11 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     else if (!threads || threads->Count() != threadCount)
         threads = std::make_unique<SearchThreads>(threadCount);
     e.Threads = threads.get();
+    if (options.threatSearch && options.deepening != 0) {
+        if (!threats)
+            threats = std::make_unique<RootThreats>();
+        e.Threats = threats.get();
+    }
 
     const MoveChoice choice = ChooseMove(e, &ReportIteration, out);
     ReleaseBook(e);
@@ -350,6 +357,8 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
         Answer("ERROR no move found");
         return;
     }
+    for (const std::string& note : FormatThreatNotes(e))
+        Answer("MESSAGE %s", note.c_str());
     std::copy(position, position + CELL_NB, stones);
     stones[choice.move] = OWN_STONE;
     // Nothing may follow the answer: managers suspend the process the moment it arrives, and work

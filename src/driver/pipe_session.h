@@ -17,6 +17,7 @@
 #include "search/iterative_deepening.h"
 #include "search/search_threads.h"
 #include "search/transposition_table.h"
+#include "threats/root_threats.h"
 
 namespace pentad {
 
@@ -40,6 +41,9 @@ struct PipeOptions {
     int32_t deepWidthStep = 1;
     // Search threads until the manager sends INFO thread_num; capped at the machine's threads.
     int32_t threads = 1;
+    // The threat solver around the root search; never under the fixed schedule, whose moves are
+    // the file program's.
+    bool threatSearch = true;
 };
 
 // The time kept free of the per-move limit: 500 ms for long limits, a tenth of short ones, never
@@ -102,6 +106,7 @@ private:
     bool                                tableNotice = false;  // a smaller table is to be told
     std::unique_ptr<Engine>             engine;
     std::unique_ptr<SearchThreads>      threads;  // the helpers, when more than one thread searches
+    std::unique_ptr<RootThreats>        threats;  // made at the first move that uses them
     StopwatchClock                      requestClock;  // restarts as each line arrives
 };
 

@@ -9,6 +9,7 @@
 #include "search/root_search.h"
 #include "search/search_threads.h"
 #include "search/win_check.h"
+#include "threats/root_threats.h"
 
 namespace pentad {
 
@@ -50,7 +51,55 @@ std::string FormatIteration(const Engine& e, int32_t depth, int32_t elapsedMs) {
     return line;
 }
 
+std::string FormatLine(const int16_t* line, int length) {
+    std::string text;
+    for (int k = 1; k <= length; ++k)
+        if (line[k] >= 0 && line[k] < CELL_NB)
+            text += " " + std::to_string(XOf(line[k])) + "," + std::to_string(YOf(line[k]));
+    return text;
+}
+
+std::string FormatThreatWin(const Engine& e, int32_t elapsedMs) {
+    const int  plies = WIN_SCORE - e.RootScore;
+    const bool fours = e.Threats && e.Threats->Report().ownMode == ThreatMode::FOURS;
+    return "move decided by the threat search: a forced win by "
+         + std::string(fours ? "fours" : "fours and threes") + " in " + std::to_string(plies)
+         + " plies (proven); ev " + std::to_string(e.RootScore) + " tm " + std::to_string(elapsedMs)
+         + " pv" + FormatLine(e.BestLine, std::clamp<int>(e.BestLine[0], 1, LINE_LENGTH - 1));
+}
+
+std::vector<std::string> FormatThreatNotes(const Engine& e) {
+    std::vector<std::string> notes;
+    if (!e.Threats)
+        return notes;
+    const ThreatReport& r = e.Threats->Report();
+    if (r.opponent.status == ThreatStatus::WIN) {
+        std::string note =
+            "threat search: the opponent threatens a forced win by "
+            + std::string(r.opponentMode == ThreatMode::FOURS ? "fours" : "fours and threes")
+            + " in " + std::to_string(r.opponent.plies) + " plies, line"
+            + FormatLine(r.opponent.line, std::min<int>(r.opponent.line[0], 12));
+        note += r.keptMoves
+                  ? "; the root keeps the " + std::to_string(r.keptMoves) + " moves that stop it"
+                  : "; no move checked stops it";
+        notes.push_back(note);
+    }
+    if (r.replaced >= 0)
+        notes.push_back("threat search: " + std::to_string(XOf(r.replaced)) + ","
+                        + std::to_string(YOf(r.replaced))
+                        + " would leave the opponent a forced win in "
+                        + std::to_string(r.replacedPlies) + " plies: played"
+                        + FormatLine(e.BestLine, 1) + " instead");
+    else if (r.allLose)
+        notes.emplace_back("threat search: every move checked leaves the opponent a forced win");
+    notes.push_back("threat search: " + std::to_string(r.nodes) + " positions in "
+                    + std::to_string(r.solverMs) + " ms");
+    return notes;
+}
+
 std::string FormatDecidedMove(const Engine& e, int32_t elapsedMs) {
+    if (e.RootDecided == ROOT_DECIDED_THREAT_WIN)
+        return FormatThreatWin(e, elapsedMs);
     const char* why  = e.RootDecided == ROOT_DECIDED_WIN
                          ? "it wins (a five, an open four, a four-three or the like)"
                      : e.RootDecided == ROOT_DECIDED_ONLY_MOVE ? "it is the only move worth playing"

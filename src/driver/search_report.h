@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/engine.h"
 
@@ -28,5 +29,16 @@ std::string FormatIteration(const Engine& e, int32_t depth, int32_t elapsedMs);
 
 // The one line of a move the root analysis decided alone: why, then the figures and the move.
 std::string FormatDecidedMove(const Engine& e, int32_t elapsedMs);
+
+// " x,y x,y ...": entries 1..length of a line of cells.
+std::string FormatLine(const int16_t* line, int length);
+
+// The one line of a win the threat solver proved: how, its length, the score and the line.
+std::string FormatThreatWin(const Engine& e, int32_t elapsedMs);
+
+// What the threat checks of the last move found beside the move itself: the opponent's forced
+// win and the moves kept against it, a move given up because it left the opponent one, and the
+// solver's positions and time. Empty without threat checks.
+std::vector<std::string> FormatThreatNotes(const Engine& e);
 
 }  // namespace pentad

@@ -15,6 +15,7 @@
 #include "search/search_threads.h"
 #include "search/transposition_table.h"
 #include "search/win_check.h"
+#include "threats/root_threats.h"
 
 namespace pentad {
 
@@ -42,6 +43,12 @@ void AdvanceIteration(Engine& e, int64_t budget, int64_t predictedMs) {
         e.Threads->MainIteration(e.Iteration);
 }
 
+namespace {
+
+void DeepenBySchedule(Engine& e, int32_t side, IterationObserver observer, void* context);
+
+}  // namespace
+
 void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
     // 1. Nothing of an earlier move choice carries over.
     for (auto& killers : e.KillerMoves)
@@ -64,14 +71,29 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
     e.WinCheck             = WIN_NOT_CLAIMED;
     // The time plan's hard limit is its deadline. Helper threads, if any, search from here until
     // the deepening returns, once the deadline is set: they search with it.
-    const bool      planned = e.DeepenPastSchedule == DEEPEN_BY_PLAN;
-    const TimePlan  plan    = planned ? PlanMove(e) : TimePlan{};
-    const HelperRun helpers(e, side);
-    if (planned) {
-        DeepenByPlan(e, side, plan, observer, context);
+    const bool     planned = e.DeepenPastSchedule == DEEPEN_BY_PLAN;
+    const TimePlan plan    = planned ? PlanMove(e) : TimePlan{};
+    // A win the threat solver proves is played at once; the opponent's narrows the root.
+    if (e.Threats && e.Threats->BeforeSearch(e, side)) {
+        if (observer)
+            observer(e, context, e.SearchBudget, e.DepthLimit, RunClock(e));
         return;
     }
+    {
+        const HelperRun helpers(e, side);
+        if (planned)
+            DeepenByPlan(e, side, plan, observer, context);
+        else
+            DeepenBySchedule(e, side, observer, context);
+    }
+    if (e.Threats)
+        e.Threats->AfterSearch(e, side);
+}
 
+namespace {
+
+// The fixed schedule, or past it until the next iteration would not end in time.
+void DeepenBySchedule(Engine& e, int32_t side, IterationObserver observer, void* context) {
     // Under DEEPEN_TO_MOVE_LIMIT the forecast is heeded only when the game's share set the
     // deadline, below the per-move limit (as AllocateTime computes it).
     const bool heedForecast =
@@ -112,5 +134,7 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
         AdvanceIteration(e, next, predicted);
     }
 }
+
+}  // namespace
 
 }  // namespace pentad

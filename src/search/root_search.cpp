@@ -10,6 +10,7 @@
 #include "search/clock.h"
 #include "search/node_search.h"
 #include "search/search_threads.h"
+#include "threats/root_threats.h"
 
 namespace pentad {
 
@@ -79,8 +80,11 @@ bool PrepareRoot(Engine& e, int32_t side) {
     FillBudgetThresholds(e);
 
     // Step 2. The candidates come from the first iteration; later ones only reorder them.
-    if (e.Iteration == 1)
+    if (e.Iteration == 1) {
         AnalyseRoot(e, side);
+        if (e.Threats && !e.WinFlag)
+            e.Threats->RestrictRoot(e);
+    }
 
     // Step 3. Early results, the same in every iteration of the run.
     e.BestLine[0]      = 0;

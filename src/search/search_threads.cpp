@@ -57,6 +57,7 @@ void SearchThreads::Start(const Engine& main, int32_t side) {
         e.Request.Candidates        = nullptr;  // each analysis sets its own lists
         e.Request.Counters          = nullptr;
         e.Threads                   = nullptr;
+        e.Threats                   = nullptr;
         e.SharedSearch              = this;
         e.RunClockSource            = &helper->clock;
         e.NodesAnalysed             = 0;

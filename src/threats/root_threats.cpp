@@ -1,0 +1,246 @@
+// The threat checks of a move: own win first, then the opponent's, then the chosen move's safety.
+
+#include "threats/root_threats.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "board/stones.h"
+#include "search/clock.h"
+#include "search/root_search.h"
+#include "threats/threat_rules.h"
+
+namespace pentad {
+
+namespace {
+
+constexpr int64_t FOURS_NODES        = 200'000;
+constexpr int64_t THREES_NODES       = 500'000;
+constexpr int32_t FOURS_DEPTH        = 30;
+constexpr int32_t THREES_DEPTH       = 12;
+constexpr int64_t CHECK_FOURS_NODES  = 20'000;
+constexpr int64_t CHECK_THREES_NODES = 60'000;
+constexpr int32_t CHECK_THREES_DEPTH = 8;
+constexpr int     CHECKED_MOVES      = 12;  // root moves the chosen one may give way to
+
+ThreatLimits Limits(int64_t nodes, int32_t depth, int32_t deadline) {
+    ThreatLimits limits;
+    limits.nodes        = nodes;
+    limits.depth        = depth;
+    limits.deadline     = deadline;
+    limits.nearbyThrees = true;
+    return limits;
+}
+
+// Fours first: they are cheap, and a win by fours is the shorter proof.
+ThreatResult FindWin(ThreatSolver& solver,
+    Engine&                        e,
+    Colour                         attacker,
+    int64_t                        foursNodes,
+    int64_t                        threesNodes,
+    int32_t                        threesDepth,
+    int32_t                        deadline,
+    ThreatMode&                    mode) {
+    mode = ThreatMode::FOURS;
+    ThreatResult fours =
+        solver.Solve(e, attacker, ThreatMode::FOURS, Limits(foursNodes, FOURS_DEPTH, deadline));
+    if (fours.status == ThreatStatus::WIN)
+        return fours;
+    mode                = ThreatMode::FOURS_AND_THREES;
+    ThreatResult threes = solver.Solve(
+        e, attacker, ThreatMode::FOURS_AND_THREES, Limits(threesNodes, threesDepth, deadline));
+    threes.nodes += fours.nodes;
+    return threes;
+}
+
+// The cells where `colour` makes five on the lines through its stone on `cell`, within reach.
+template<typename Visit>
+void VisitFivePoints(Engine& e, int32_t colour, int cell, Visit visit) {
+    for (int d = 0; d < DIRECTION_NB; ++d)
+        for (int sign = -1; sign <= 1; sign += 2) {
+            const int span = sign > 0 ? e.ForwardSpan[cell][d] : e.BackwardSpan[cell][d];
+            for (int k = 1; k <= std::min(span, 4); ++k) {
+                const int n = cell + sign * k * e.DirectionStep[d];
+                if (e.Board[n] == EMPTY
+                    && (colour == BLACK ? CompletesFive<BLACK>(e, n, d)
+                                        : CompletesFive<WHITE>(e, n, d)))
+                    visit(n);
+            }
+        }
+}
+
+int FivePointsThrough(Engine& e, int32_t colour, int cell) {
+    int count = 0;
+    VisitFivePoints(e, colour, cell, [&](int) { ++count; });
+    return count;
+}
+
+int FirstFivePoint(Engine& e, int32_t colour, int cell) {
+    int first = -1;
+    VisitFivePoints(e, colour, cell, [&](int n) { first = first < 0 ? n : first; });
+    return first;
+}
+
+// The opponent's win as if it were to move: the side to move passes, which the solver allows, as
+// the attacker simply moves next.
+void Mark(bool* marks, int cell) {
+    if (cell >= 0 && cell < CELL_NB)
+        marks[cell] = true;
+}
+
+}  // namespace
+
+int32_t RootThreats::ShareOfTime(Engine& e, int32_t divisor) const {
+    const int32_t now = RunClock(e);
+    return now + std::max(1, (e.Deadline - now) / divisor);
+}
+
+bool RootThreats::LeavesOpponentWin(
+    Engine& e, int32_t side, int cell, int32_t deadline, int32_t* plies) {
+    PlaceStone(e, CellIndex(cell), side);
+    // A four only delays: the opponent blocks it, and what it threatened stands unless the four
+    // took a cell of it. An open four wins.
+    const int fives = FivePointsThrough(e, side, cell);
+    if (fives >= 2) {
+        RemoveStone(e, CellIndex(cell));
+        return false;
+    }
+    const int block = fives == 1 ? FirstFivePoint(e, side, cell) : -1;
+    if (block >= 0)
+        PlaceStone(e, CellIndex(block), Opponent(Colour(side)));
+    ThreatMode         mode;
+    const ThreatResult result = FindWin(solver, e, Opponent(Colour(side)), CHECK_FOURS_NODES,
+        CHECK_THREES_NODES, CHECK_THREES_DEPTH, deadline, mode);
+    if (block >= 0)
+        RemoveStone(e, CellIndex(block));
+    RemoveStone(e, CellIndex(cell));
+    report.nodes += result.nodes;
+    if (plies)
+        *plies = result.plies;
+    return result.status == ThreatStatus::WIN;
+}
+
+bool RootThreats::BeforeSearch(Engine& e, int32_t side) {
+    const int32_t start = RunClock(e);
+    report              = ThreatReport{};
+    restricted          = false;
+    solver.NewSearch();
+    const Colour us = Colour(side), them = Opponent(us);
+
+    // 1. The side to move's own win.
+    report.own = FindWin(
+        solver, e, us, FOURS_NODES, THREES_NODES, THREES_DEPTH, ShareOfTime(e, 12), report.ownMode);
+    report.nodes += report.own.nodes;
+    if (report.own.status == ThreatStatus::WIN) {
+        const int length = std::min<int>(report.own.line[0], LINE_LENGTH - 1);
+        e.BestLine[0]    = int16_t(length);
+        std::memcpy(e.BestLine + 1, report.own.line + 1, sizeof(int16_t) * size_t(length));
+        e.RootScore        = WIN_SCORE - report.own.plies;
+        e.RootScoreUnknown = 0;
+        e.RootDecided      = ROOT_DECIDED_THREAT_WIN;
+        report.solverMs    = RunClock(e) - start;
+        return true;
+    }
+
+    // 2. The opponent's win, were it to move. The moves that may stop it: the cells of its line,
+    // the cells in reach of its first move, and the side to move's own fours; each is kept only
+    // when the opponent has no proven win after it.
+    report.opponent = FindWin(solver, e, them, FOURS_NODES, THREES_NODES, THREES_DEPTH,
+        ShareOfTime(e, 12), report.opponentMode);
+    report.nodes += report.opponent.nodes;
+    if (report.opponent.status == ThreatStatus::WIN) {
+        bool marks[CELL_NB] = {};
+        for (int k = 1; k <= report.opponent.line[0]; ++k)
+            Mark(marks, report.opponent.line[k]);
+        const int first = report.opponent.move;
+        for (int d = 0; d < DIRECTION_NB; ++d) {
+            for (int k = 1; k <= std::min<int>(e.ForwardSpan[first][d], 4); ++k)
+                Mark(marks, first + k * e.DirectionStep[d]);
+            for (int k = 1; k <= std::min<int>(e.BackwardSpan[first][d], 4); ++k)
+                Mark(marks, first - k * e.DirectionStep[d]);
+        }
+        for (int cell = 0; cell < CELL_NB; ++cell)
+            if (e.Board[cell] == EMPTY
+                && (side == BLACK ? IsFour(ShapeAt<BLACK>(e, cell))
+                                  : IsFour(ShapeAt<WHITE>(e, cell))))
+                marks[cell] = true;
+        const int32_t deadline = ShareOfTime(e, 8);
+        kept[0]                = 0;
+        for (int cell = 0; cell < CELL_NB; ++cell)
+            if (marks[cell] && e.Board[cell] == EMPTY && RunClock(e) < deadline
+                && !LeavesOpponentWin(e, side, cell, deadline, nullptr))
+                kept[++kept[0]] = int16_t(cell);
+        restricted       = kept[0] > 0 && RunClock(e) < deadline;
+        report.keptMoves = restricted ? kept[0] : 0;
+    }
+    report.solverMs = RunClock(e) - start;
+    return false;
+}
+
+void RootThreats::RestrictRoot(Engine& e) const {
+    if (!restricted)
+        return;
+    int16_t    list[CELL_NB + 1];
+    int        n               = 0;
+    bool       listed[CELL_NB] = {};
+    const auto keeps           = [&](int cell) {
+        return std::find(kept + 1, kept + 1 + kept[0], cell) != kept + 1 + kept[0];
+    };
+    for (int k = 1; k <= e.RootCount; ++k)
+        if (keeps(e.RootList[k])) {
+            list[++n]             = e.RootList[k];
+            listed[e.RootList[k]] = true;
+        }
+    for (int k = 1; k <= kept[0]; ++k)
+        if (!listed[kept[k]] && n < CELL_NB - 1)
+            list[++n] = kept[k];
+    if (n == 0)
+        return;
+    std::memcpy(e.RootList + 1, list + 1, sizeof(int16_t) * size_t(n));
+    e.RootCount   = n;
+    e.RootList[0] = int16_t(n);
+}
+
+void RootThreats::AfterSearch(Engine& e, int32_t side) {
+    if (e.RootDecided)
+        return;
+    const int32_t start  = RunClock(e);
+    const int     chosen = e.BestLine[1];
+    if (chosen < 0 || chosen >= CELL_NB || e.Board[chosen] != EMPTY)
+        return;
+    // The time left to the deadline, but never less than a little: a check is worth more than
+    // the last millisecond of a search.
+    const int32_t deadline = std::max(e.Deadline, start + 20);
+    int32_t       plies    = 0;
+    if (!LeavesOpponentWin(e, side, chosen, deadline, &plies)) {
+        report.solverMs += RunClock(e) - start;
+        return;
+    }
+    report.replaced      = chosen;
+    report.replacedPlies = plies;
+
+    // The other root moves, best recorded score first.
+    int order[CELL_NB];
+    int count = 0;
+    for (int k = 1; k <= e.RootCount; ++k)
+        if (e.RootList[k] != chosen)
+            order[count++] = k;
+    std::stable_sort(order, order + count,
+        [&](int a, int b) { return e.RootMoveScores[a] > e.RootMoveScores[b]; });
+    report.allLose = true;
+    for (int i = 0; i < std::min(count, CHECKED_MOVES) && RunClock(e) < deadline; ++i) {
+        const int cell = e.RootList[order[i]];
+        if (e.Board[cell] != EMPTY || LeavesOpponentWin(e, side, cell, deadline, nullptr))
+            continue;
+        e.BestLine[0]  = 1;
+        e.BestLine[1]  = int16_t(cell);
+        e.RootScore    = e.RootMoveScores[order[i]];
+        report.allLose = false;
+        break;
+    }
+    if (report.allLose)
+        report.replaced = -1;
+    report.solverMs += RunClock(e) - start;
+}
+
+}  // namespace pentad
