@@ -334,11 +334,10 @@ void PrintThreats(Engine& e) {
     for (const Colour colour : {Colour(side), Opponent(Colour(side))}) {
         for (const ThreatMode mode : {ThreatMode::FOURS, ThreatMode::FOURS_AND_THREES}) {
             ThreatLimits limits;
-            limits.nodes              = 2'000'000;
+            limits.nodes              = 500'000;
+            limits.nearbyThrees       = true;
             limits.depth              = mode == ThreatMode::FOURS ? 30 : 12;
-            const int32_t      start  = ProcessMilliseconds();
             const ThreatResult result = solver->Solve(e, colour, mode, limits);
-            const int32_t      ms     = ProcessMilliseconds() - start;
             std::printf("  %s%s by %s: ", colour == BLACK ? "Black" : "White",
                 colour == side ? " (to move)" : "",
                 mode == ThreatMode::FOURS ? "fours" : "fours and threes");
@@ -349,8 +348,7 @@ void PrintThreats(Engine& e) {
                 std::printf("%s", result.status == ThreatStatus::NO_WIN
                                       ? "no win"
                                       : "not found within the budget");
-            std::printf(
-                " (%llu positions, %d ms)\n", static_cast<unsigned long long>(result.nodes), ms);
+            std::printf(" (%llu positions)\n", static_cast<unsigned long long>(result.nodes));
             if (result.status == ThreatStatus::WIN)
                 break;
         }

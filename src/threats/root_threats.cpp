@@ -131,6 +131,11 @@ bool RootThreats::BeforeSearch(Engine& e, int32_t side) {
     report.own = FindWin(
         solver, e, us, FOURS_NODES, THREES_NODES, THREES_DEPTH, ShareOfTime(e, 12), report.ownMode);
     report.nodes += report.own.nodes;
+    // A five, an open four or two fours the root analysis decides alone.
+    if (report.own.status == ThreatStatus::WIN && report.own.plies <= 3) {
+        report.solverMs = RunClock(e) - start;
+        return false;
+    }
     if (report.own.status == ThreatStatus::WIN) {
         const int length = std::min<int>(report.own.line[0], LINE_LENGTH - 1);
         e.BestLine[0]    = int16_t(length);

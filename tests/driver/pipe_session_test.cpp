@@ -410,6 +410,8 @@ TEST(PipeSession, IterationMessagesUseTheManagersWords) {
         ASSERT_FALSE(s.messages.empty());
         int depth = 13;
         for (const std::string& message : s.messages) {
+            if (message.rfind("MESSAGE threat search:", 0) == 0)
+                continue;  // what the threat checks found, beside the iterations
             std::smatch fields;
             ASSERT_TRUE(
                 std::regex_search(message, fields, figures, std::regex_constants::match_continuous))
