@@ -409,9 +409,10 @@ TEST(PipeSession, IterationMessagesUseTheManagersWords) {
         s.messages.erase(s.messages.begin());
         ASSERT_FALSE(s.messages.empty());
         int depth = 13;
+        // What the threat checks found is told beside the iterations.
+        std::erase_if(s.messages,
+            [](const std::string& m) { return m.rfind("MESSAGE threat search:", 0) == 0; });
         for (const std::string& message : s.messages) {
-            if (message.rfind("MESSAGE threat search:", 0) == 0)
-                continue;  // what the threat checks found, beside the iterations
             std::smatch fields;
             ASSERT_TRUE(
                 std::regex_search(message, fields, figures, std::regex_constants::match_continuous))
