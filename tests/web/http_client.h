@@ -28,6 +28,9 @@ public:
         const std::string&                                 type = "application/json",
         const std::string&                                 host = "");
 
+    // Everything the server sends back to these bytes until it closes the connection.
+    std::string SendBytes(const std::string& bytes);
+
     // The body of the event stream at `path` as it comes, until `enough` holds of what came so far
     // or the stream ends.
     std::string ReadStream(

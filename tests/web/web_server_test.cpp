@@ -210,6 +210,60 @@ TEST_F(WebServerTest, RequestsNamingAnotherHostAreRefused) {
     EXPECT_EQ(result->status, 403);
 }
 
+// Only the exact paths of the routes lead anywhere, each with its own methods; a query is ignored,
+// a HEAD answered as the GET without the body, and what is no HTTP refused.
+TEST_F(WebServerTest, PathsAndMethodsAreRoutedExactly) {
+    const std::string id   = NewGame(R"({"size":15,"human":"black","moveMs":60000})");
+    const std::string game = GamePath(id);
+
+    struct Case {
+        Verb        method;
+        std::string path;
+        int         status;
+        const char* reason;  // a part of the error given, or of the page
+    } cases[] = {
+        {Verb::get, "/?reload=1", 200, "<svg id=\"board\""},
+        {Verb::get, "/../../etc/passwd", 404, "no such page"},
+        {Verb::get, "/index.html", 404, "no such page"},
+        {Verb::get, game + "?t=1", 200, id.c_str()},
+        {Verb::get, "/api/games/" + std::string(16, 'A'), 404, "no such page"},
+        {Verb::get, game + "0", 404, "no such page"},
+        {Verb::get, game + "/", 404, "no such page"},
+        {Verb::get, game + "/move/again", 404, "no such page"},
+        {Verb::post, game + "/nosuch", 404, "no such page"},
+        {Verb::get, game + "/move", 405, "method not allowed"},
+        {Verb::put, "/api/games", 405, "method not allowed"},
+        {Verb::post, "/", 405, "method not allowed"},
+        {Verb::delete_, "/api/games/0123456789abcdef", 404, "no game"},
+    };
+
+    for (const Case& c : cases) {
+        const std::optional<HttpReply> reply = client->Send(c.method, c.path, "{}");
+        ASSERT_TRUE(reply) << c.path;
+        EXPECT_EQ(reply->status, c.status) << c.path;
+        EXPECT_NE(reply->body.find(c.reason), std::string::npos) << c.path << ": " << reply->body;
+    }
+
+    const std::optional<HttpReply> head = client->Send(Verb::head, "/");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_EQ(head->contentType, "text/html; charset=utf-8");
+    EXPECT_EQ(head->body, "");
+
+    const std::string garbage = client->SendBytes("NOT HTTP AT ALL\r\n\r\n");
+    EXPECT_EQ(garbage.rfind("HTTP/1.1 400", 0), 0u) << garbage;
+    EXPECT_NE(garbage.find("bad request"), std::string::npos) << garbage;
+
+    // A client that asks before it sends its body is told to go on, and its move is played.
+    const std::string move  = R"({"x":3,"y":4})";
+    const std::string asked = client->SendBytes(
+        "POST " + game + "/move HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port)
+        + "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(move.size())
+        + "\r\nExpect: 100-continue\r\nConnection: close\r\n\r\n" + move);
+    EXPECT_EQ(asked.rfind("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK", 0), 0u) << asked;
+    EXPECT_EQ(Member(Get(game).json, "moves").size(), 1u);
+}
+
 // Pentad is given ten minutes; the first iteration shows it searching. A take-back and a new game
 // each stop the search and answer within 100 ms.
 TEST_F(WebServerTest, ATakeBackOrANewGameStopsTheSearchAtOnce) {
