@@ -51,6 +51,11 @@ endif()
 if(NOT CMAKE_CROSSCOMPILING AND NOT PENTAD_JSON_INCLUDE STREQUAL "/usr/include")
   target_include_directories(pentad_web SYSTEM PUBLIC ${PENTAD_JSON_INCLUDE})
 endif()
+if(PENTAD_THREAD_SANITIZER)
+  # ThreadSanitizer does not see memory fences, and GCC says so where Asio fences the start of a
+  # handler; Asio hands every handler over under its scheduler's lock, which it does see.
+  target_compile_definitions(pentad_web PUBLIC $<$<CONFIG:Debug>:BOOST_ASIO_DISABLE_FENCED_BLOCK>)
+endif()
 if(WIN32)
   # Asio's sockets: Windows 7's interface and its socket libraries.
   target_compile_definitions(pentad_web PUBLIC _WIN32_WINNT=0x0601)
