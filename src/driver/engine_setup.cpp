@@ -2,6 +2,10 @@
 
 #include "driver/engine_setup.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "board/random.h"
 #include "board/stones.h"
 #include "book/book.h"
 #include "driver/parameters.h"
@@ -60,6 +64,24 @@ void ExchangeColours(char* boardText) {
         else if (boardText[cell] == 'O')
             boardText[cell] = 'X';
     }
+}
+
+void SetUpSearch(Engine& e, const SearchSetup& setup) {
+    std::destroy_at(&e);
+    std::construct_at(&e);
+    // Nothing draws from the generator before the seed.
+    SetRandomSeed(e, setup.seed);
+    e.BoardSize = setup.boardSize;
+    std::copy(setup.boardText, setup.boardText + CELL_NB, e.BoardText);
+    e.MoveLimitMs        = setup.limits.moveLimitMs;
+    e.MoveMarginMs       = setup.limits.moveMarginMs;
+    e.MatchTimeLeft      = setup.limits.matchTimeLeft;
+    e.Table              = setup.table;
+    e.RunClockSource     = setup.clock;
+    e.Threads            = setup.threads;
+    e.Threats            = setup.threats;
+    e.DeepenPastSchedule = setup.deepening;
+    e.DeepWidthStep      = setup.deepWidthStep;
 }
 
 }  // namespace pentad

@@ -54,17 +54,25 @@ InfoStatus ApplyInfoLine(ManagerSettings& settings, std::string_view line) {
     return ApplyInfo(settings, split.word, split.rest);
 }
 
-void ApplyTimeSettings(Engine& e, const ManagerSettings& settings, int32_t marginMs) {
+void ApplyTimeSettings(SearchLimits& limits, const ManagerSettings& settings, int32_t marginMs) {
     if (settings.timeoutTurn) {
-        e.MoveLimitMs  = *settings.timeoutTurn;
-        e.MoveMarginMs = marginMs;
+        limits.moveLimitMs  = *settings.timeoutTurn;
+        limits.moveMarginMs = marginMs;
     }
     if (settings.timeLeft)
-        e.MatchTimeLeft = *settings.timeLeft;
+        limits.matchTimeLeft = *settings.timeLeft;
     // A game without a time limit leaves only the per-move limit; the share of this value never
     // falls below it.
     if (settings.timeoutMatch == 0)
-        e.MatchTimeLeft = UNLIMITED_TIME_LEFT;
+        limits.matchTimeLeft = UNLIMITED_TIME_LEFT;
+}
+
+void ApplyTimeSettings(Engine& e, const ManagerSettings& settings, int32_t marginMs) {
+    SearchLimits limits{e.MoveLimitMs, e.MoveMarginMs, e.MatchTimeLeft};
+    ApplyTimeSettings(limits, settings, marginMs);
+    e.MoveLimitMs   = limits.moveLimitMs;
+    e.MoveMarginMs  = limits.moveMarginMs;
+    e.MatchTimeLeft = limits.matchTimeLeft;
 }
 
 namespace {

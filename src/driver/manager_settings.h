@@ -35,8 +35,19 @@ InfoStatus ApplyInfo(ManagerSettings& settings, std::string_view key, std::strin
 // Splits "key value" at the first run of blanks and applies it.
 InfoStatus ApplyInfoLine(ManagerSettings& settings, std::string_view line);
 
-// Sets the engine's per-move limit (milliseconds, less marginMs) and the game time left from what
-// the settings hold; what they do not hold keeps the engine's values.
+// The time of one move's search, in the engine's units (Engine::MoveLimitMs, MoveMarginMs and
+// MatchTimeLeft).
+struct SearchLimits {
+    int32_t moveLimitMs   = -1;  // -1: the engine's MoveTimeLimit seconds
+    int32_t moveMarginMs  = 500;
+    int32_t matchTimeLeft = UNLIMITED_TIME_LEFT;
+};
+
+// Sets the per-move limit (milliseconds, less marginMs) and the game time left from what the
+// settings hold; what they do not hold keeps the values given.
+void ApplyTimeSettings(SearchLimits& limits, const ManagerSettings& settings, int32_t marginMs);
+
+// The same on the engine's fields.
 void ApplyTimeSettings(Engine& e, const ManagerSettings& settings, int32_t marginMs);
 
 // What the process needs besides the transposition table's entries: code, engine state, buffers.

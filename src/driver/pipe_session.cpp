@@ -11,8 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "board/random.h"
 #include "book/book.h"
+#include "driver/engine_setup.h"
 #include "driver/move_choice.h"
 #include "driver/search_report.h"
 #include "driver/text_fields.h"
@@ -297,47 +297,44 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
                "max_memory",
             table->EntryCount, size_t(table->EntryCount) * sizeof(TTEntry));
 
-    // A fresh engine, exactly as one turn of the file protocol starts; the block of the last move's
-    // engine is reused, so that no move pays for its pages again.
-    if (engine) {
-        std::destroy_at(engine.get());
-        std::construct_at(engine.get());
-    } else {
+    // A fresh engine for every move; the block of the last move's engine is reused, so that no
+    // move pays for its pages again.
+    if (!engine)
         engine = std::make_unique<Engine>();
-    }
-    Engine& e = *engine;
-    SetRandomSeed(e, options.seed ? *options.seed : uint32_t(std::time(nullptr)));
-    e.BoardSize = boardSize;
     const int count =
         int(std::count_if(position, position + CELL_NB, [](uint8_t s) { return s != NO_STONE; }));
     const bool ownBlack = count % 2 == 0;  // the first player's stones are Black
+    char       boardText[CELL_NB];
     for (int cell = 0; cell < CELL_NB; ++cell)
-        e.BoardText[cell] = position[cell] == NO_STONE                ? '-'
-                          : (position[cell] == OWN_STONE) == ownBlack ? 'X'
-                                                                      : 'O';
-    e.MoveTimeLimit = 30;
-    e.MatchTimeLeft = settings.timeoutMatch.value_or(180000);
-    ApplyTimeSettings(e, settings, PipeMarginMs(settings.timeoutTurn.value_or(0)));
-    if (options.deadlineMs) {
-        e.MoveLimitMs   = *options.deadlineMs;
-        e.MoveMarginMs  = 0;
-        e.MatchTimeLeft = UNLIMITED_TIME_LEFT;
-    }
-    e.Table                   = table.get();
-    e.RunClockSource          = &requestClock;
-    e.DeepenPastSchedule      = options.deepening;
-    e.DeepWidthStep           = options.deepWidthStep;
+        boardText[cell] = position[cell] == NO_STONE                ? '-'
+                        : (position[cell] == OWN_STONE) == ownBlack ? 'X'
+                                                                    : 'O';
+    SearchSetup setup;
+    setup.boardSize            = boardSize;
+    setup.boardText            = boardText;
+    setup.seed                 = options.seed ? *options.seed : uint32_t(std::time(nullptr));
+    setup.limits.matchTimeLeft = settings.timeoutMatch.value_or(180000);
+    ApplyTimeSettings(setup.limits, settings, PipeMarginMs(settings.timeoutTurn.value_or(0)));
+    if (options.deadlineMs)
+        setup.limits = {*options.deadlineMs, 0, UNLIMITED_TIME_LEFT};
+    setup.table               = table.get();
+    setup.clock               = &requestClock;
+    setup.deepening           = options.deepening;
+    setup.deepWidthStep       = options.deepWidthStep;
     const int32_t threadCount = SearchThreadCount();
     if (threadCount == 1)
         threads.reset();
     else if (!threads || threads->Count() != threadCount)
         threads = std::make_unique<SearchThreads>(threadCount);
-    e.Threads = threads.get();
+    setup.threads = threads.get();
+    // Never under the fixed schedule, whose moves are the file program's.
     if (options.threatSearch && options.deepening != 0) {
         if (!threats)
             threats = std::make_unique<RootThreats>();
-        e.Threats = threats.get();
+        setup.threats = threats.get();
     }
+    Engine& e = *engine;
+    SetUpSearch(e, setup);
 
     const MoveChoice choice = ChooseMove(e, &ReportIteration, out);
     ReleaseBook(e);

@@ -1,7 +1,8 @@
 #pragma once
 // What differs between the systems Pentad runs on, in one place: opening files by path, the
-// process clock, the failure tone, pauses and the pipe protocol's input stream. The engine and the
-// programs call only these; each system has its own source file behind them.
+// process clock, the failure tone, pauses, the pipe protocol's input stream and a listening
+// socket's option. The engine and the programs call only these; each system has its own source
+// file behind them.
 
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +38,11 @@ void PauseMilliseconds(int32_t ms);
 
 // The threads the machine runs at once (its logical processors); 1 when the system does not say.
 int32_t HardwareThreads();
+
+// Whether a listening socket takes SO_REUSEADDR: on POSIX systems it only lets a server restarted
+// at once take its port back from the closed connections still waiting on it; on Windows it would
+// let another program take the same port as well.
+bool ReuseListeningAddress();
 
 // Standard input as the pipe protocol reads it: every byte as sent, CR and LF left to the command
 // reader (a Windows text stream would end at a Ctrl-Z byte and fold CR LF on its own).

@@ -42,4 +42,6 @@ void UseBinaryAnswerOutput() { }
 
 int32_t HardwareThreads() { return int32_t(std::max(std::thread::hardware_concurrency(), 1u)); }
 
+bool ReuseListeningAddress() { return true; }
+
 }  // namespace pentad

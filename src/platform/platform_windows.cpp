@@ -65,4 +65,6 @@ int32_t HardwareThreads() {
     return int32_t(std::max<DWORD>(info.dwNumberOfProcessors, 1));
 }
 
+bool ReuseListeningAddress() { return false; }
+
 }  // namespace pentad

@@ -2,7 +2,7 @@
 
 #include "web/game_session.h"
 
-#include "web/json_text.h"
+#include "web/json_body.h"
 
 namespace pentad {
 
@@ -12,6 +12,19 @@ constexpr int PURPOSE_MOVE = 0;  // Pentad's own move, played when it is chosen
 constexpr int PURPOSE_HINT = 1;  // a move for the person's side, only shown
 
 const char* ColourName(Colour c) { return c == BLACK ? "black" : "white"; }
+
+using Json = nlohmann::ordered_json;  // the keys in the order written
+
+// [x,y]
+Json CellJson(int cell) { return Json::array({XOf(cell), YOf(cell)}); }
+
+// [[x,y],...]
+Json CellsJson(const std::vector<CellIndex>& cells) {
+    Json out = Json::array();
+    for (const CellIndex cell : cells)
+        out.push_back(CellJson(cell));
+    return out;
+}
 
 }  // namespace
 
@@ -286,58 +299,47 @@ std::optional<SearchRequest> GameSession::OnResult(const SearchResult& result) {
 }
 
 std::string GameSession::SnapshotLocked() const {
-    std::string out = "{\"id\":" + JsonQuote(id) + ",\"version\":" + std::to_string(version);
-    out += ",\"size\":" + std::to_string(game.Size());
-    out += ",\"human\":" + JsonQuote(ColourName(settings.human));
-    out += ",\"autoplay\":" + std::string(autoplay ? "true" : "false");
-    out += ",\"moveMs\":" + std::to_string(settings.moveMs);
-    out += ",\"gameMs\":" + std::to_string(settings.gameMs);
-    out +=
-        ",\"usedMs\":[" + std::to_string(usedMs[BLACK]) + "," + std::to_string(usedMs[WHITE]) + "]";
-    out += ",\"moves\":" + JsonCells(game.Moves());
-    out += ",\"toMove\":" + JsonQuote(ColourName(game.ToMove()));
-    out += ",\"result\":";
+    Json out;
+    out["id"]       = id;
+    out["version"]  = version;
+    out["size"]     = game.Size();
+    out["human"]    = ColourName(settings.human);
+    out["autoplay"] = autoplay;
+    out["moveMs"]   = settings.moveMs;
+    out["gameMs"]   = settings.gameMs;
+    out["usedMs"]   = Json::array({usedMs[BLACK], usedMs[WHITE]});
+    out["moves"]    = CellsJson(game.Moves());
+    out["toMove"]   = ColourName(game.ToMove());
     if (game.Winner() != EMPTY)
-        out += "{\"winner\":" + JsonQuote(ColourName(game.Winner()))
-             + ",\"five\":" + JsonCells(game.WinningLine()) + "}";
+        out["result"] = {
+            {"winner", ColourName(game.Winner())}, {"five", CellsJson(game.WinningLine())}};
     else if (game.Full())
-        out += "{\"winner\":\"draw\",\"five\":[]}";
+        out["result"] = {{"winner", "draw"}, {"five", Json::array()}};
     else
-        out += "null";
-    out += ",\"hint\":" + (hint ? JsonCell(*hint) : std::string("null"));
-    out += ",\"notice\":" + JsonQuote(notice);
-    out += ",\"thinking\":";
-    if (!thinking)
-        return out + "null}";
+        out["result"] = nullptr;
+    out["hint"]   = hint ? CellJson(*hint) : Json(nullptr);
+    out["notice"] = notice;
+    if (!thinking) {
+        out["thinking"] = nullptr;
+        return JsonText(out);
+    }
     const Thinking& t = *thinking;
-    out += "{\"running\":" + std::string(t.running ? "true" : "false");
-    out += ",\"purpose\":" + JsonQuote(t.purpose == PURPOSE_HINT ? "hint" : "move");
-    out += ",\"moves\":" + std::to_string(t.moves);
-    out += ",\"side\":" + JsonQuote(ColourName(t.moves % 2 == 0 ? BLACK : WHITE));
-    out += ",\"scored\":" + std::string(t.scored ? "true" : "false");
-    out += ",\"candidates\":[";
-    for (size_t i = 0; i < t.candidates.size(); ++i) {
-        const CandidateView& c = t.candidates[i];
-        if (i)
-            out += ',';
-        out += "[" + std::to_string(XOf(c.cell)) + "," + std::to_string(YOf(c.cell)) + ","
-             + std::to_string(c.score) + "]";
-    }
-    out += "],\"iterations\":[";
-    for (size_t i = 0; i < t.iterations.size(); ++i) {
-        const IterationView& it = t.iterations[i];
-        if (i)
-            out += ',';
-        out += '{';
-        out += "\"depth\":" + std::to_string(it.depth);
-        out += ",\"score\":" + (it.score ? std::to_string(*it.score) : std::string("null"));
-        out += ",\"positions\":" + std::to_string(it.positions);
-        out += ",\"speed\":" + std::to_string(it.speed);
-        out += ",\"ms\":" + std::to_string(it.elapsedMs);
-        out += ",\"line\":" + JsonCells(it.line);
-        out += ",\"message\":" + JsonQuote(it.message) + "}";
-    }
-    return out + "]}}";
+    Json view = {{"running", t.running}, {"purpose", t.purpose == PURPOSE_HINT ? "hint" : "move"},
+        {"moves", t.moves}, {"side", ColourName(t.moves % 2 == 0 ? BLACK : WHITE)},
+        {"scored", t.scored}};
+    Json candidates = Json::array();
+    for (const CandidateView& c : t.candidates)
+        candidates.push_back(Json::array({XOf(c.cell), YOf(c.cell), c.score}));
+    Json iterations = Json::array();
+    for (const IterationView& it : t.iterations)
+        iterations.push_back(
+            {{"depth", it.depth}, {"score", it.score ? Json(*it.score) : Json(nullptr)},
+                {"positions", it.positions}, {"speed", it.speed}, {"ms", it.elapsedMs},
+                {"line", CellsJson(it.line)}, {"message", it.message}});
+    view["candidates"] = std::move(candidates);
+    view["iterations"] = std::move(iterations);
+    out["thinking"]    = std::move(view);
+    return JsonText(out);
 }
 
 }  // namespace pentad

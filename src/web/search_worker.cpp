@@ -2,10 +2,11 @@
 
 #include "web/search_worker.h"
 
+#include <algorithm>
 #include <memory>
 
-#include "board/random.h"
 #include "book/book.h"
+#include "driver/engine_setup.h"
 #include "driver/manager_settings.h"
 #include "driver/move_choice.h"
 #include "driver/pipe_session.h"
@@ -94,22 +95,24 @@ std::optional<SearchRequest> SearchWorker::Run(const SearchRequest& request) {
     if (!table)
         return resultSink(result);  // no memory for the table: no move
 
-    // A fresh engine for every move, as every turn of the file program starts; the block is reused.
-    std::destroy_at(engine.get());
-    std::construct_at(engine.get());
-    Engine& e = *engine;
-    SetRandomSeed(e, request.seed);
-    e.BoardSize = request.size;
-    std::fill(std::begin(e.BoardText), std::end(e.BoardText), '-');
+    // The board from the moves, Black's first.
+    char boardText[CELL_NB];
+    std::fill(std::begin(boardText), std::end(boardText), '-');
     for (size_t i = 0; i < request.moves.size(); ++i)
-        e.BoardText[request.moves[i]] = i % 2 == 0 ? 'X' : 'O';
+        boardText[request.moves[i]] = i % 2 == 0 ? 'X' : 'O';
+    SearchSetup setup;
+    setup.boardSize = request.size;
+    setup.boardText = boardText;
+    setup.seed      = request.seed;
     // The per-move limit less the pipe engine's margin, so that the move arrives within the time.
-    e.MoveLimitMs        = request.moveMs;
-    e.MoveMarginMs       = PipeMarginMs(request.moveMs);
-    e.MatchTimeLeft      = request.gameLeftMs.value_or(UNLIMITED_TIME_LEFT);
-    e.Table              = table.get();
-    e.RunClockSource     = &clock;
-    e.DeepenPastSchedule = WEB_DEEPENING;
+    setup.limits.moveLimitMs   = request.moveMs;
+    setup.limits.moveMarginMs  = PipeMarginMs(request.moveMs);
+    setup.limits.matchTimeLeft = request.gameLeftMs.value_or(UNLIMITED_TIME_LEFT);
+    setup.table                = table.get();
+    setup.clock                = &clock;
+    setup.deepening            = WEB_DEEPENING;
+    Engine& e                  = *engine;
+    SetUpSearch(e, setup);  // a fresh engine for every move, as every turn of the file program
 
     const MoveChoice choice = ChooseMove(e, &Observe, this);
     ReleaseBook(e);

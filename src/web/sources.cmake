@@ -1,16 +1,11 @@
-# pentad-web: the board in the browser, over Debian's cpp-httplib. Debian ships the library built
-# (libcpp-httplib.so) with the header of its declarations, so the program links it; the header's
-# definitions must match how the library was built, which its pkg-config file says. There is no
-# such library for MinGW-w64, so the Windows build has no pentad-web.
-if(CMAKE_CROSSCOMPILING)
-  return()
-endif()
-find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
-  pkg_check_modules(CPP_HTTPLIB IMPORTED_TARGET cpp-httplib)
-endif()
-if(NOT CPP_HTTPLIB_FOUND)
-  message(WARNING "cpp-httplib not found (apt-get install libcpp-httplib-dev): no pentad-web")
+# pentad-web: the board in the browser. HTTP from Boost.Beast over Boost.Asio and JSON from
+# nlohmann-json, all three header-only from Debian (libboost-dev, nlohmann-json3-dev), so that the
+# same sources build on Linux and with MinGW-w64.
+find_path(PENTAD_BOOST_INCLUDE boost/beast.hpp NO_CMAKE_FIND_ROOT_PATH)
+find_path(PENTAD_JSON_INCLUDE nlohmann/json.hpp NO_CMAKE_FIND_ROOT_PATH)
+if(NOT PENTAD_BOOST_INCLUDE OR NOT PENTAD_JSON_INCLUDE)
+  message(WARNING "Boost.Beast or nlohmann-json not found "
+    "(apt-get install libboost-dev nlohmann-json3-dev): no pentad-web")
   return()
 endif()
 find_package(Threads REQUIRED)
@@ -29,8 +24,8 @@ add_library(pentad_web STATIC
   src/web/board_game.cpp
   src/web/game_session.cpp
   src/web/game_table.cpp
-  src/web/json_reader.cpp
-  src/web/json_text.cpp
+  src/web/http_server.cpp
+  src/web/json_body.cpp
   src/web/search_worker.cpp
   src/web/stop_clock.cpp
   src/web/thinking.cpp
@@ -39,7 +34,33 @@ add_library(pentad_web STATIC
   src/web/web_server.cpp
   ${CMAKE_BINARY_DIR}/generated/web_page.cpp
 )
-target_link_libraries(pentad_web PUBLIC pentad_core PkgConfig::CPP_HTTPLIB Threads::Threads)
+target_link_libraries(pentad_web PUBLIC pentad_core Threads::Threads)
+# Beast's strings as the standard's string_view, in every file that includes it.
+target_compile_definitions(pentad_web PUBLIC BOOST_BEAST_USE_STD_STRING_VIEW)
+if(CMAKE_CROSSCOMPILING)
+  # The cross compiler sees the build machine's headers of these libraries alone, through links:
+  # the rest of /usr/include (its C library's headers) would replace MinGW-w64's own.
+  set(PENTAD_HEADER_ONLY ${CMAKE_BINARY_DIR}/header-only)
+  file(MAKE_DIRECTORY ${PENTAD_HEADER_ONLY})
+  file(CREATE_LINK ${PENTAD_BOOST_INCLUDE}/boost ${PENTAD_HEADER_ONLY}/boost SYMBOLIC)
+  file(CREATE_LINK ${PENTAD_JSON_INCLUDE}/nlohmann ${PENTAD_HEADER_ONLY}/nlohmann SYMBOLIC)
+  target_include_directories(pentad_web SYSTEM PUBLIC ${PENTAD_HEADER_ONLY})
+elseif(NOT PENTAD_BOOST_INCLUDE STREQUAL "/usr/include")
+  target_include_directories(pentad_web SYSTEM PUBLIC ${PENTAD_BOOST_INCLUDE})
+endif()
+if(NOT CMAKE_CROSSCOMPILING AND NOT PENTAD_JSON_INCLUDE STREQUAL "/usr/include")
+  target_include_directories(pentad_web SYSTEM PUBLIC ${PENTAD_JSON_INCLUDE})
+endif()
+if(PENTAD_THREAD_SANITIZER)
+  # ThreadSanitizer does not see memory fences, and GCC says so where Asio fences the start of a
+  # handler; Asio hands every handler over under its scheduler's lock, which it does see.
+  target_compile_definitions(pentad_web PUBLIC $<$<CONFIG:Debug>:BOOST_ASIO_DISABLE_FENCED_BLOCK>)
+endif()
+if(WIN32)
+  # Asio's sockets: Windows 7's interface and its socket libraries.
+  target_compile_definitions(pentad_web PUBLIC _WIN32_WINNT=0x0601)
+  target_link_libraries(pentad_web PUBLIC ws2_32 mswsock)
+endif()
 pentad_target_flags(pentad_web)
 
 add_executable(pentad-web src/web/web_main.cpp)

@@ -4,27 +4,28 @@
 
 #include <initializer_list>
 
-#include "web/json_reader.h"
+#include "web/json_body.h"
 
 namespace pentad {
 
 namespace {
 
 // The body as an object whose keys are all among `known`.
-std::optional<JsonValue> ReadObject(
+std::optional<nlohmann::json> ReadObject(
     std::string_view body, std::initializer_list<std::string_view> known, std::string& error) {
-    std::string              fault;
-    std::optional<JsonValue> value = ReadJson(body, fault);
+    std::string                   fault;
+    std::optional<nlohmann::json> value = ReadJsonBody(body, fault);
     if (!value) {
         error = "malformed JSON: " + fault;
         return std::nullopt;
     }
-    if (value->kind != JsonValue::Kind::OBJECT) {
+    if (!value->is_object()) {
         error = "the body must be a JSON object";
         return std::nullopt;
     }
-    for (const auto& [key, member] : value->members) {
-        bool found = false;
+    for (const auto& member : value->items()) {
+        const std::string& key   = member.key();
+        bool               found = false;
         for (std::string_view k : known)
             found = found || k == key;
         if (!found) {
@@ -35,44 +36,54 @@ std::optional<JsonValue> ReadObject(
     return value;
 }
 
+// The member named `key` of an object; null when absent.
+const nlohmann::json* Find(const nlohmann::json& object, std::string_view key) {
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+bool IsInteger(const nlohmann::json& value, int64_t low, int64_t high) {
+    // The reader has refused unsigned values beyond int64_t.
+    return value.is_number_integer() && value.get<int64_t>() >= low && value.get<int64_t>() <= high;
+}
+
 // A whole number in [low, high] under `key`; absent keys leave `out` as it is.
-bool ReadInteger(const JsonValue& object,
-    std::string_view              key,
-    int64_t                       low,
-    int64_t                       high,
-    bool                          required,
-    int32_t&                      out,
-    std::string&                  error) {
-    const JsonValue* value = object.Find(key);
+bool ReadInteger(const nlohmann::json& object,
+    std::string_view                   key,
+    int64_t                            low,
+    int64_t                            high,
+    bool                               required,
+    int32_t&                           out,
+    std::string&                       error) {
+    const nlohmann::json* value = Find(object, key);
     if (!value) {
         if (required)
             error = "\"" + std::string(key) + "\" is missing";
         return !required;
     }
-    if (value->kind != JsonValue::Kind::INTEGER || value->integer < low || value->integer > high) {
+    if (!IsInteger(*value, low, high)) {
         error = "\"" + std::string(key) + "\" must be a whole number from " + std::to_string(low)
               + " to " + std::to_string(high);
         return false;
     }
-    out = int32_t(value->integer);
+    out = int32_t(value->get<int64_t>());
     return true;
 }
 
 // Cells far off the board are still cells off the board; the bound keeps them within int.
 constexpr int64_t COORDINATE_BOUND = 1'000'000;
 
-bool ReadCoordinate(const JsonValue& value, int& out) {
-    if (value.kind != JsonValue::Kind::INTEGER || value.integer < -COORDINATE_BOUND
-        || value.integer > COORDINATE_BOUND)
+bool ReadCoordinate(const nlohmann::json& value, int& out) {
+    if (!IsInteger(value, -COORDINATE_BOUND, COORDINATE_BOUND))
         return false;
-    out = int(value.integer);
+    out = int(value.get<int64_t>());
     return true;
 }
 
 }  // namespace
 
 std::optional<GameSettings> ReadSettings(std::string_view body, std::string& error) {
-    const std::optional<JsonValue> object =
+    const std::optional<nlohmann::json> object =
         ReadObject(body, {"size", "human", "moveMs", "gameMs"}, error);
     if (!object)
         return std::nullopt;
@@ -83,10 +94,10 @@ std::optional<GameSettings> ReadSettings(std::string_view body, std::string& err
         || !ReadInteger(*object, "gameMs", 0, MAX_GAME_MS, false, settings.gameMs, error))
         return std::nullopt;
     settings.size = size;
-    if (const JsonValue* human = object->Find("human")) {
-        if (human->kind == JsonValue::Kind::STRING && human->text == "black")
+    if (const nlohmann::json* human = Find(*object, "human")) {
+        if (*human == "black")
             settings.human = BLACK;
-        else if (human->kind == JsonValue::Kind::STRING && human->text == "white")
+        else if (*human == "white")
             settings.human = WHITE;
         else {
             error = "\"human\" must be \"black\" or \"white\"";
@@ -97,12 +108,12 @@ std::optional<GameSettings> ReadSettings(std::string_view body, std::string& err
 }
 
 std::optional<std::pair<int, int>> ReadCell(std::string_view body, std::string& error) {
-    const std::optional<JsonValue> object = ReadObject(body, {"x", "y"}, error);
+    const std::optional<nlohmann::json> object = ReadObject(body, {"x", "y"}, error);
     if (!object)
         return std::nullopt;
-    const JsonValue*    x = object->Find("x");
-    const JsonValue*    y = object->Find("y");
-    std::pair<int, int> cell;
+    const nlohmann::json* x = Find(*object, "x");
+    const nlohmann::json* y = Find(*object, "y");
+    std::pair<int, int>   cell;
     if (!x || !y || !ReadCoordinate(*x, cell.first) || !ReadCoordinate(*y, cell.second)) {
         error = "\"x\" and \"y\" must both be whole numbers";
         return std::nullopt;
@@ -111,37 +122,36 @@ std::optional<std::pair<int, int>> ReadCell(std::string_view body, std::string& 
 }
 
 std::optional<bool> ReadSwitch(std::string_view body, std::string& error) {
-    const std::optional<JsonValue> object = ReadObject(body, {"on"}, error);
+    const std::optional<nlohmann::json> object = ReadObject(body, {"on"}, error);
     if (!object)
         return std::nullopt;
-    const JsonValue* on = object->Find("on");
-    if (!on || on->kind != JsonValue::Kind::BOOLEAN) {
+    const nlohmann::json* on = Find(*object, "on");
+    if (!on || !on->is_boolean()) {
         error = "\"on\" must be true or false";
         return std::nullopt;
     }
-    return on->boolean;
+    return on->get<bool>();
 }
 
 std::optional<std::vector<std::pair<int, int>>> ReadMoves(
     std::string_view body, std::string& error) {
-    const std::optional<JsonValue> object = ReadObject(body, {"moves"}, error);
+    const std::optional<nlohmann::json> object = ReadObject(body, {"moves"}, error);
     if (!object)
         return std::nullopt;
-    const JsonValue* moves = object->Find("moves");
-    if (!moves || moves->kind != JsonValue::Kind::ARRAY) {
+    const nlohmann::json* moves = Find(*object, "moves");
+    if (!moves || !moves->is_array()) {
         error = "\"moves\" must be a list of [x, y] pairs";
         return std::nullopt;
     }
-    if (moves->items.size() > size_t(CELL_NB)) {
+    if (moves->size() > size_t(CELL_NB)) {
         error = "more moves than the board has cells";
         return std::nullopt;
     }
     std::vector<std::pair<int, int>> cells;
-    for (const JsonValue& move : moves->items) {
+    for (const nlohmann::json& move : *moves) {
         std::pair<int, int> cell;
-        if (move.kind != JsonValue::Kind::ARRAY || move.items.size() != 2
-            || !ReadCoordinate(move.items[0], cell.first)
-            || !ReadCoordinate(move.items[1], cell.second)) {
+        if (!move.is_array() || move.size() != 2 || !ReadCoordinate(move[0], cell.first)
+            || !ReadCoordinate(move[1], cell.second)) {
             error = "move " + std::to_string(cells.size() + 1) + " is no [x, y] pair";
             return std::nullopt;
         }

@@ -1,12 +1,13 @@
-// The HTTP side of pentad-web.
+// pentad-web's routes, one handler each, over the HTTP server.
 
 #include "web/web_server.h"
 
 #include <chrono>
-#include <httplib.h>
+#include <string_view>
 #include <thread>
 
-#include "web/json_text.h"
+#include "web/http_server.h"
+#include "web/json_body.h"
 #include "web/page.h"
 #include "web/web_requests.h"
 
@@ -14,7 +15,11 @@ namespace pentad {
 
 namespace {
 
-constexpr const char* GAME = R"(/api/games/([0-9a-f]{16}))";
+namespace http    = boost::beast::http;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr std::string_view GAMES     = "/api/games";
+constexpr size_t           ID_LENGTH = 16;  // lower-case hexadecimal digits
 
 // A page holds one stream; a few more allow for reloads whose old stream has not noticed yet.
 constexpr int STREAMS_PER_GAME = 4;
@@ -41,198 +46,248 @@ const char* Reason(int status) {
     }
 }
 
-void Fail(httplib::Response& res, int status, const std::string& error) {
-    res.status = status;
-    res.set_content("{\"error\":" + JsonQuote(error) + "}", "application/json");
+HttpResponse Fail(int status, const std::string& error) {
+    HttpResponse res{http::status(status), 11};
+    res.set(http::field::content_type, "application/json");
+    res.body() = JsonText({{"error", error}});
+    return res;
 }
 
-void Answer(httplib::Response& res, const std::string& json, int status = 200) {
-    res.status = status;
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(json, "application/json");
+HttpResponse Answer(const std::string& json, int status = 200) {
+    HttpResponse res{http::status(status), 11};
+    res.set(http::field::cache_control, "no-store");
+    res.set(http::field::content_type, "application/json");
+    res.body() = json;
+    return res;
 }
 
-bool IsLoopbackHost(const std::string& host, int port) {
+HttpResponse NoGame(std::string_view id) {
+    return Fail(404, "no game " + std::string(id) + " (it may have been replaced by a newer one)");
+}
+
+bool IsLoopbackHost(std::string_view host, int port) {
     const std::string suffix = ":" + std::to_string(port);
-    for (const char* name : {"127.0.0.1", "localhost", "[::1]"})
-        if (host == name + suffix || (port == 80 && host == name))
+    for (const std::string_view name : {"127.0.0.1", "localhost", "[::1]"})
+        if (host == std::string(name) + suffix || (port == 80 && host == name))
             return true;
     return false;
+}
+
+// A game's path: /api/games/ID, or /api/games/ID/ACTION.
+struct GamePath {
+    std::string_view id;
+    std::string_view action;  // empty for the game itself
+};
+
+std::optional<GamePath> ReadGamePath(std::string_view path) {
+    if (!path.starts_with(GAMES) || path.size() < GAMES.size() + 1 + ID_LENGTH
+        || path[GAMES.size()] != '/')
+        return std::nullopt;
+    path.remove_prefix(GAMES.size() + 1);
+    GamePath game{path.substr(0, ID_LENGTH), path.substr(ID_LENGTH)};
+    for (const char c : game.id)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+    if (game.action.empty())
+        return game;
+    if (game.action[0] != '/' || game.action.size() == 1)
+        return std::nullopt;
+    game.action.remove_prefix(1);
+    return game;
+}
+
+// The requests that change a game: each reads its body, then asks the game. An error means the
+// body was refused; otherwise the outcome is the game's.
+struct Change {
+    std::string_view name;
+    Outcome (*apply)(GameSession& game, std::string_view body, std::string& error);
+};
+
+constexpr Change CHANGES[] = {
+    {"new",
+        [](GameSession& game, std::string_view body, std::string& error) {
+            const std::optional<GameSettings> settings = ReadSettings(body, error);
+            return settings ? game.Restart(*settings) : Outcome{};
+        }},
+    {"move",
+        [](GameSession& game, std::string_view body, std::string& error) {
+            const std::optional<std::pair<int, int>> cell = ReadCell(body, error);
+            return cell ? game.PlayHuman(cell->first, cell->second) : Outcome{};
+        }},
+    {"takeback",
+        [](GameSession& game, std::string_view body, std::string& error) {
+            return ReadNothing(body, error) ? game.TakeBack() : Outcome{};
+        }},
+    {"hint",
+        [](GameSession& game, std::string_view body, std::string& error) {
+            return ReadNothing(body, error) ? game.Hint() : Outcome{};
+        }},
+    {"autoplay",
+        [](GameSession& game, std::string_view body, std::string& error) {
+            const std::optional<bool> on = ReadSwitch(body, error);
+            return on ? game.SetAutoplay(*on) : Outcome{};
+        }},
+    {"position",
+        [](GameSession& game, std::string_view body, std::string& error) {
+            const std::optional<std::vector<std::pair<int, int>>> moves = ReadMoves(body, error);
+            return moves ? game.LoadMoves(*moves) : Outcome{};
+        }},
+};
+
+// GET /
+HttpAnswer Page() {
+    HttpResponse res{http::status::ok, 11};
+    res.set(http::field::cache_control, "no-store");
+    // Everything the page needs is inside it; it talks only to this server.
+    res.set("Content-Security-Policy",
+        "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
+        "connect-src 'self'; img-src data:; base-uri 'none'; form-action 'none'");
+    res.set(http::field::content_type, "text/html; charset=utf-8");
+    res.body() = std::string(WebPage());
+    return {std::move(res), {}};
+}
+
+// POST /api/games
+HttpAnswer NewGame(GameTable& games, std::string_view body) {
+    std::string                       error;
+    const std::optional<GameSettings> settings = ReadSettings(body, error);
+    if (!settings)
+        return {Fail(400, error), {}};
+    const std::shared_ptr<GameSession> game = games.Create(*settings, error);
+    if (!game)
+        return {Fail(503, error), {}};
+    return {Answer(game->Snapshot(), 201), {}};
+}
+
+// GET /api/games/ID/events: the game's state as an event whenever it changes, the first at once.
+HttpAnswer Events(const std::shared_ptr<GameSession>& game) {
+    if (game->Streams() >= STREAMS_PER_GAME)
+        return {
+            Fail(429, "the game has " + std::to_string(STREAMS_PER_GAME) + " streams open already"),
+            {}};
+
+    // Counted while the stream is open, however it ends.
+    struct Stream {
+        explicit Stream(std::shared_ptr<GameSession> streamed) : game(std::move(streamed)) {
+            game->AddStream(1);
+        }
+
+        ~Stream() { game->AddStream(-1); }
+
+        std::shared_ptr<GameSession> game;
+        uint64_t                     seen     = 0;
+        SteadyClock::time_point      lastSent = SteadyClock::now();
+    };
+
+    auto         stream = std::make_shared<Stream>(game);
+    HttpResponse res{http::status::ok, 11};
+    res.set(http::field::cache_control, "no-store");
+    res.set(http::field::content_type, "text/event-stream");
+    return {std::move(res), [stream]() -> std::optional<std::string> {
+                std::string                   json;
+                const SteadyClock::time_point now = SteadyClock::now();
+                switch (stream->game->WaitForChange(stream->seen, {}, json)) {
+                case StreamStatus::CHANGED:
+                    stream->lastSent = now;
+                    return "event: state\ndata: " + json + "\n\n";
+                case StreamStatus::TIMEOUT:
+                    if (now - stream->lastSent < KEEP_ALIVE)
+                        return "";
+                    stream->lastSent = now;
+                    return ": still here\n\n";
+                case StreamStatus::CLOSED:
+                    break;
+                }
+                return std::nullopt;
+            }};
+}
+
+HttpAnswer Route(GameTable& games, const HttpRequest& req) {
+    const std::string_view target = req.target();
+    const std::string_view path   = target.substr(0, target.find('?'));
+    const http::verb       method = req.method();
+    const HttpAnswer       notAllowed{Fail(405, Reason(405)), {}};
+    if (path == "/")
+        return method == http::verb::get ? Page() : notAllowed;
+    if (path == GAMES)
+        return method == http::verb::post ? NewGame(games, req.body()) : notAllowed;
+    const std::optional<GamePath> route = ReadGamePath(path);
+    if (!route)
+        return {Fail(404, Reason(404)), {}};
+    const std::string id(route->id);
+
+    if (route->action.empty() && method == http::verb::delete_) {
+        if (!games.Remove(id))
+            return {Fail(404, "no game " + id), {}};
+        return {Answer("{}"), {}};
+    }
+    const bool    events = route->action == "events";
+    const Change* change = nullptr;
+    for (const Change& c : CHANGES)
+        if (c.name == route->action)
+            change = &c;
+    if (!route->action.empty() && !events && !change)
+        return {Fail(404, Reason(404)), {}};
+    if (method != (change ? http::verb::post : http::verb::get))
+        return notAllowed;
+    const std::shared_ptr<GameSession> game = games.Find(id);
+    if (!game)
+        return {NoGame(id), {}};
+    if (events)
+        return Events(game);
+    if (!change)
+        return {Answer(game->Snapshot()), {}};
+    std::string   error;
+    const Outcome outcome = change->apply(*game, req.body(), error);
+    if (!error.empty())
+        return {Fail(400, error), {}};
+    if (outcome.status != 200)
+        return {Fail(outcome.status, outcome.error), {}};
+    return {Answer(game->Snapshot()), {}};
 }
 
 }  // namespace
 
 WebServer::WebServer(const WebServerOptions& serverOptions) :
-    options(serverOptions), games(serverOptions.maxGames),
-    server(std::make_unique<httplib::Server>()) {
-    // Every stream holds a thread while it is open; the rest serve the requests.
-    const size_t threads   = size_t(options.maxGames) * 2 + 8;
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server->set_payload_max_length(WEB_BODY_LIMIT);
-    server->set_keep_alive_timeout(2);
-    Routes();
+    options(serverOptions), games(serverOptions.maxGames) {
+    HttpHandlers handlers;
+    // Checks every request makes before its route: the host, and JSON for what changes a game.
+    handlers.screen = [this](const HttpRequest& req) -> std::optional<HttpResponse> {
+        if (options.loopbackHostsOnly && !IsLoopbackHost(req[http::field::host], port))
+            return Fail(403, "the Host header must name this machine's loopback address");
+        if (req.method() == http::verb::post
+            && !req[http::field::content_type].starts_with("application/json"))
+            return Fail(415, Reason(415));
+        return std::nullopt;
+    };
+    handlers.handle  = [this](const HttpRequest& req) { return Route(games, req); };
+    handlers.failure = [](int status) { return Fail(status, Reason(status)); };
+    // A page keeps a stream and a request or two open; the rest allows for reloads and more tabs.
+    const int connections = options.maxGames * 2 + 8;
+    server =
+        std::make_unique<HttpServer>(std::move(handlers), HttpLimits{WEB_BODY_LIMIT, connections});
 }
 
 WebServer::~WebServer() { Stop(); }
 
 int WebServer::Bind(const std::string& host, int requestedPort) {
-    port = requestedPort == 0                        ? server->bind_to_any_port(host)
-         : server->bind_to_port(host, requestedPort) ? requestedPort
-                                                     : -1;
+    port = server->Bind(host, requestedPort);
     return port;
 }
 
 bool WebServer::Run() {
     entered           = true;
-    const bool served = port > 0 && !stopRequested && server->listen_after_bind();
+    const bool served = port > 0 && server->Run();
     finished          = true;
     return served;
 }
 
 void WebServer::Stop() {
-    stopRequested = true;
     games.CloseAll();
-    // The library's stop does nothing before the serving thread has started to listen, so it is
-    // repeated until that thread is done; a Run that has not started sees the request instead.
-    while (entered && !finished) {
-        server->stop();
+    server->Stop();
+    // A Run that has not started sees the stop instead.
+    while (entered && !finished)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-void WebServer::Routes() {
-    httplib::Server& s = *server;
-
-    // Checks every request makes before its route: the host, and JSON for what changes a game.
-    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (options.loopbackHostsOnly && !IsLoopbackHost(req.get_header_value("Host"), port)) {
-            Fail(res, 403, "the Host header must name this machine's loopback address");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (req.method == "POST"
-            && req.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
-            Fail(res, 415, Reason(415));
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    // Failures the library answers itself (no route, a body too large) get their reason too.
-    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty())
-            Fail(res, res.status, Reason(res.status));
-    });
-
-    s.Get("/", [](const httplib::Request&, httplib::Response& res) {
-        const std::string_view page = WebPage();
-        res.set_header("Cache-Control", "no-store");
-        // Everything the page needs is inside it; it talks only to this server.
-        res.set_header("Content-Security-Policy",
-            "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
-            "connect-src 'self'; img-src data:; base-uri 'none'; form-action 'none'");
-        res.set_content(std::string(page), "text/html; charset=utf-8");
-    });
-
-    s.Post("/api/games", [this](const httplib::Request& req, httplib::Response& res) {
-        std::string                       error;
-        const std::optional<GameSettings> settings = ReadSettings(req.body, error);
-        if (!settings)
-            return Fail(res, 400, error);
-        const std::shared_ptr<GameSession> game = games.Create(*settings, error);
-        if (!game)
-            return Fail(res, 503, error);
-        Answer(res, game->Snapshot(), 201);
-    });
-
-    s.Get(GAME, [this](const httplib::Request& req, httplib::Response& res) {
-        const std::shared_ptr<GameSession> game = games.Find(req.matches[1]);
-        if (!game)
-            return Fail(res, 404,
-                "no game " + std::string(req.matches[1])
-                    + " (it may have been replaced by a newer one)");
-        Answer(res, game->Snapshot());
-    });
-
-    s.Delete(GAME, [this](const httplib::Request& req, httplib::Response& res) {
-        if (!games.Remove(req.matches[1]))
-            return Fail(res, 404, "no game " + std::string(req.matches[1]));
-        Answer(res, "{}");
-    });
-
-    s.Get(
-        std::string(GAME) + "/events", [this](const httplib::Request& req, httplib::Response& res) {
-            const std::shared_ptr<GameSession> game = games.Find(req.matches[1]);
-            if (!game)
-                return Fail(res, 404,
-                    "no game " + std::string(req.matches[1])
-                        + " (it may have been replaced by a newer one)");
-            if (game->Streams() >= STREAMS_PER_GAME)
-                return Fail(res, 429,
-                    "the game has " + std::to_string(STREAMS_PER_GAME) + " streams open already");
-            game->AddStream(1);
-            auto seen = std::make_shared<uint64_t>(0);
-            res.set_header("Cache-Control", "no-store");
-            res.set_chunked_content_provider(
-                "text/event-stream",
-                [game, seen](size_t, httplib::DataSink& sink) {
-                    std::string json;
-                    switch (game->WaitForChange(*seen, KEEP_ALIVE, json)) {
-                    case StreamStatus::CHANGED: {
-                        const std::string event = "event: state\ndata: " + json + "\n\n";
-                        return sink.write(event.data(), event.size());
-                    }
-                    case StreamStatus::TIMEOUT: {
-                        constexpr std::string_view comment = ": still here\n\n";
-                        return sink.write(comment.data(), comment.size());
-                    }
-                    case StreamStatus::CLOSED:
-                        break;
-                    }
-                    sink.done();
-                    return true;
-                },
-                [game](bool) { game->AddStream(-1); });
-        });
-
-    // The requests that change a game: each reads its body, then asks the game.
-    auto change = [this](const char* action, auto apply) {
-        server->Post(std::string(GAME) + "/" + action,
-            [this, apply](const httplib::Request& req, httplib::Response& res) {
-                const std::shared_ptr<GameSession> game = games.Find(req.matches[1]);
-                if (!game)
-                    return Fail(res, 404,
-                        "no game " + std::string(req.matches[1])
-                            + " (it may have been replaced by a newer one)");
-                std::string   error;
-                const Outcome outcome = apply(*game, req.body, error);
-                if (!error.empty())
-                    return Fail(res, 400, error);
-                if (outcome.status != 200)
-                    return Fail(res, outcome.status, outcome.error);
-                Answer(res, game->Snapshot());
-            });
-    };
-    change("new", [](GameSession& game, const std::string& body, std::string& error) {
-        const std::optional<GameSettings> settings = ReadSettings(body, error);
-        return settings ? game.Restart(*settings) : Outcome{};
-    });
-    change("move", [](GameSession& game, const std::string& body, std::string& error) {
-        const std::optional<std::pair<int, int>> cell = ReadCell(body, error);
-        return cell ? game.PlayHuman(cell->first, cell->second) : Outcome{};
-    });
-    change("takeback", [](GameSession& game, const std::string& body, std::string& error) {
-        return ReadNothing(body, error) ? game.TakeBack() : Outcome{};
-    });
-    change("hint", [](GameSession& game, const std::string& body, std::string& error) {
-        return ReadNothing(body, error) ? game.Hint() : Outcome{};
-    });
-    change("autoplay", [](GameSession& game, const std::string& body, std::string& error) {
-        const std::optional<bool> on = ReadSwitch(body, error);
-        return on ? game.SetAutoplay(*on) : Outcome{};
-    });
-    change("position", [](GameSession& game, const std::string& body, std::string& error) {
-        const std::optional<std::vector<std::pair<int, int>>> moves = ReadMoves(body, error);
-        return moves ? game.LoadMoves(*moves) : Outcome{};
-    });
 }
 
 }  // namespace pentad

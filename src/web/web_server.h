@@ -1,5 +1,5 @@
 #pragma once
-// The HTTP side of pentad-web: the page, the games' requests and their event streams.
+// pentad-web's routes: the page, the games' requests and their event streams.
 
 #include <atomic>
 #include <memory>
@@ -7,11 +7,9 @@
 
 #include "web/game_table.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace pentad {
+
+class HttpServer;
 
 struct WebServerOptions {
     int maxGames = 8;
@@ -38,15 +36,12 @@ public:
     void Stop();
 
 private:
-    void Routes();
-
-    WebServerOptions                 options;
-    int                              port          = -1;
-    std::atomic<bool>                entered       = false;  // Run was called
-    std::atomic<bool>                finished      = false;  // and has returned
-    std::atomic<bool>                stopRequested = false;
-    GameTable                        games;
-    std::unique_ptr<httplib::Server> server;
+    WebServerOptions            options;
+    int                         port     = -1;
+    std::atomic<bool>           entered  = false;  // Run was called
+    std::atomic<bool>           finished = false;  // and has returned
+    GameTable                   games;
+    std::unique_ptr<HttpServer> server;  // last: its connections use the games
 };
 
 }  // namespace pentad

@@ -1,4 +1,5 @@
 list(APPEND PENTAD_TEST_SOURCES
+  tests/driver/engine_setup_test.cpp
   tests/driver/exchange_dir.cpp
   tests/driver/exchange_files_test.cpp
   tests/driver/manager_files_test.cpp

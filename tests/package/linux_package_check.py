@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the Linux package as a user receives it: the folder's files, the version in the name,
-the engine's programs linked statically, pentad-web finding its libraries in the folder's lib/, and
-each program doing its work when run from the unpacked folder alone (no build tree, a bare PATH).
+every program linked statically, and each program doing its work when run from the unpacked folder
+alone (no build tree, a bare PATH).
 
 usage: linux_package_check.py ARCHIVE
 """
@@ -12,9 +12,11 @@ import subprocess
 import sys
 import tarfile
 import tempfile
-import urllib.request
 
-STATIC = ("pbrain-pentad", "pentad", "pentad-analyse")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+import web_api_check  # noqa: E402
+
+STATIC = ("pbrain-pentad", "pentad", "pentad-analyse", "pentad-web")
 BARE_ENV = {"PATH": "/usr/bin:/bin", "LANG": "C"}
 
 
@@ -66,22 +68,13 @@ def check_file_program(folder, scratch):
 
 
 def check_web(folder):
-    web = os.path.join(folder, "pentad-web")
-    listing = run(["ldd", web]).stdout.decode()
-    for library in ("libcpp-httplib", "libssl", "libstdc++"):
-        line = next((l for l in listing.splitlines() if library in l), "")
-        if os.path.join(folder, "lib") not in line:
-            fail(f"pentad-web takes {library} from outside the package: {line.strip()!r}")
-    server = subprocess.Popen([web, "--port", "0"], env=BARE_ENV, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL)
+    server, url = web_api_check.start([os.path.join(folder, "pentad-web")], BARE_ENV)
+    if not server:
+        fail(f"pentad-web printed {url!r}")
     try:
-        line = server.stdout.readline().decode()
-        url = re.search(r"http://\S+", line)
-        if not url:
-            fail(f"pentad-web printed {line!r}")
-        with urllib.request.urlopen(url[0], timeout=10) as page:
-            if page.status != 200 or b"Pentad" not in page.read():
-                fail("pentad-web served no page")
+        fault = web_api_check.play(url)
+        if fault:
+            fail(f"pentad-web: {fault}")
     finally:
         server.terminate()
         server.wait(10)
@@ -103,7 +96,7 @@ def main():
             archive.extractall(scratch)
         folder = os.path.join(scratch, top)
         present = sorted(os.listdir(folder))
-        wanted = sorted(["README.txt", "lib", "pentad-web", *STATIC])
+        wanted = sorted(["README.txt", *STATIC])
         if present != wanted:
             fail(f"the folder holds {present}")
         for program in STATIC:

@@ -3,9 +3,10 @@
 whole game on 15 x 15 by clicking against Pentad at 100 ms a move, sees the thinking panel fill,
 takes a move back and saves the record as a .psq file.
 
-    browser_test.py PENTAD_WEB [--screenshot FILE]
+    browser_test.py [--run-with RUNNER] PENTAD_WEB [--screenshot FILE]
 
---screenshot keeps a picture of the page in the middle of the game (for the README).
+--run-with starts the program through RUNNER (scripts/wine-run for pentad-web.exe); --screenshot
+keeps a picture of the page in the middle of the game (for the README).
 """
 
 import argparse
@@ -29,8 +30,8 @@ CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic
                   "--disable-component-update", "--disable-sync", "--window-size=1100,760"]
 
 
-def start_server(program):
-    server = subprocess.Popen([program, "--port", "0"], stdout=subprocess.PIPE, text=True)
+def start_server(command):
+    server = subprocess.Popen(command + ["--port", "0"], stdout=subprocess.PIPE, text=True)
     line = server.stdout.readline()
     match = re.search(r"(http://127\.0\.0\.1:\d+/)", line)
     if not match:
@@ -93,13 +94,14 @@ def choose_cell(game):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
+    parser.add_argument("--run-with")
     parser.add_argument("--screenshot")
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="pentad-web-test-")
     downloads = os.path.join(work, "downloads")
     os.mkdir(downloads)
-    server, url = start_server(args.program)
+    server, url = start_server(([args.run_with] if args.run_with else []) + [args.program])
     driver = None
     try:
         driver = start_browser(os.path.join(work, "profile"), downloads)

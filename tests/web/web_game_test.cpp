@@ -1,11 +1,11 @@
-// The pieces of pentad-web below its HTTP side: the game's record and the reader of the bodies.
+// The pieces of pentad-web below its HTTP side: the game's record and the JSON of the bodies.
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "web/board_game.h"
-#include "web/json_reader.h"
+#include "web/json_body.h"
 
 namespace pentad {
 namespace {
@@ -69,26 +69,63 @@ TEST(BoardGame, MovesAreCheckedAndTakenBack) {
     EXPECT_FALSE(BoardGame(15).TakeBack());
 }
 
-TEST(JsonReader, ReadsTheBodiesThePageSends) {
+TEST(JsonBody, ReadsTheBodiesThePageSends) {
     std::string error;
-    const auto  value =
-        ReadJson(R"( {"moves": [[7, 7], [-1, 20]], "on": true, "s": "a\"b"} )", error);
+    const auto  value = ReadJsonBody(
+         R"( {"moves": [[7, 7], [-1, 20]], "on": true, "s": "a\"b", "u": "\u0041"} )", error);
     ASSERT_TRUE(value) << error;
-    EXPECT_EQ(value->Find("moves")->items[1].items[0].integer, -1);
-    EXPECT_TRUE(value->Find("on")->boolean);
-    EXPECT_EQ(value->Find("s")->text, "a\"b");
-    EXPECT_EQ(value->Find("absent"), nullptr);
+    EXPECT_EQ((*value)["moves"][1][0], -1);
+    EXPECT_EQ((*value)["on"], true);
+    EXPECT_EQ((*value)["s"], "a\"b");
+    EXPECT_EQ((*value)["u"], "A");  // the library reads every escape
+    EXPECT_FALSE(value->contains("absent"));
+    // Six levels are allowed, and the whole range of 64-bit numbers.
+    EXPECT_TRUE(ReadJsonBody("[[[[[[1]]]]]]", error)) << error;
+    EXPECT_EQ(*ReadJsonBody("[-9223372036854775808, 9223372036854775807]", error),
+        nlohmann::json::parse("[-9223372036854775808, 9223372036854775807]"));
 }
 
-TEST(JsonReader, RefusesWhatIsNotStrictJsonOfWholeNumbers) {
+TEST(JsonBody, RefusesWhatIsNotStrictJsonOfWholeNumbers) {
     for (const char* text :
         {"", "{", "{\"a\":}", "{\"a\":1,}", "[1,]", "{\"a\":1 \"b\":2}", "{'a':1}", "{\"a\":01}",
             "{\"a\":1.5}", "{\"a\":1e3}", "{\"a\":-}", "tru", "{\"a\":1}{}", "\"tab\tin string\"",
-            "\"\\u0041\"", "[[[[[[[1]]]]]]]", "{\"a\":1,\"a\":2}", "99999999999999999999"}) {
+            "[[[[[[[1]]]]]]]", "{\"a\":1,\"a\":2}", "99999999999999999999", "9223372036854775808",
+            "-9223372036854775809", "{\"a\":{\"b\":1,\"b\":1}}", "/* note */ {}", "\"\xff\""}) {
         std::string error;
-        EXPECT_FALSE(ReadJson(text, error)) << text;
+        EXPECT_FALSE(ReadJsonBody(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+}
+
+TEST(JsonBody, RefusalsSayWhatIsWrong) {
+    struct Case {
+        const char* text;
+        const char* reason;  // a part of the reason given
+    } cases[] = {
+        {"[[[[[[[1]]]]]]]", "nesting too deep"},
+        {"{\"a\":[1,{\"b\":[{\"c\":[[]]}]}]}", "nesting too deep"},
+        {"{\"a\":1,\"a\":2}", "a key given twice"},
+        {"{\"a\":1.5}", "not whole"},
+        {"[1e3]", "not whole"},
+        {"99999999999999999999", "too large"},
+        {"9223372036854775808", "too large"},
+        {"{\"a\":", "parse error"},
+        {"{\"a\":1}x", "parse error"},
+    };
+
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReadJsonBody(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
+    }
+}
+
+// Answers quote what the person sent, cut to a length that may split a character: the text stays
+// UTF-8 rather than failing.
+TEST(JsonBody, AnswersStayUtf8) {
+    EXPECT_EQ(
+        JsonText({{"error", std::string("key \"\xc3")}}), "{\"error\":\"key \\\"\xef\xbf\xbd\"}");
+    EXPECT_EQ(JsonText({{"b", 1}, {"a", nullptr}}), "{\"b\":1,\"a\":null}");
 }
 
 }  // namespace

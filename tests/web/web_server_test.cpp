@@ -4,24 +4,32 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
-#include "web/json_reader.h"
+#include "web/http_client.h"
 #include "web/web_server.h"
 
 namespace pentad {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Json  = nlohmann::json;
+using Verb  = boost::beast::http::verb;
 
 struct Reply {
     int         status = 0;
     std::string body;
-    JsonValue   json;
+    Json        json;  // null when the body is no JSON
 };
+
+// The member `key` of an object, or null.
+const Json& Member(const Json& value, const char* key) {
+    static const Json none;
+    return value.is_object() && value.contains(key) ? value[key] : none;
+}
 
 class WebServerTest : public ::testing::Test {
 protected:
@@ -30,8 +38,7 @@ protected:
         port   = server->Bind("127.0.0.1", 0);
         ASSERT_GT(port, 0);
         serving = std::thread([this] { server->Run(); });
-        client  = std::make_unique<httplib::Client>("127.0.0.1", port);
-        client->set_read_timeout(10, 0);
+        client  = std::make_unique<HttpClient>(port);
     }
 
     void SetUp() override { Serve(4); }
@@ -42,48 +49,46 @@ protected:
             serving.join();
     }
 
-    static Reply Read(const httplib::Result& result) {
+    static Reply Read(const std::optional<HttpReply>& result) {
         Reply reply;
         if (!result)
             return reply;
         reply.status = result->status;
         reply.body   = result->body;
-        std::string error;
-        if (auto json = ReadJson(result->body, error))
-            reply.json = *json;
+        reply.json   = Json::parse(result->body, nullptr, false);
+        if (reply.json.is_discarded())
+            reply.json = nullptr;
         return reply;
     }
 
     Reply Post(
         const std::string& path, const std::string& body, const char* type = "application/json") {
-        return Read(client->Post(path.c_str(), body, type));
+        return Read(client->Send(Verb::post, path, body, type));
     }
 
-    Reply Get(const std::string& path) { return Read(client->Get(path.c_str())); }
+    Reply Get(const std::string& path) { return Read(client->Send(Verb::get, path)); }
 
     // A new game; its id.
     std::string NewGame(const std::string& settings) {
         const Reply reply = Post("/api/games", settings);
         EXPECT_EQ(reply.status, 201) << reply.body;
-        const JsonValue* id = reply.json.Find("id");
-        return id ? id->text : "";
+        const Json& id = Member(reply.json, "id");
+        return id.is_string() ? id.get<std::string>() : "";
     }
 
     static std::string GamePath(const std::string& id) { return "/api/games/" + id; }
 
-    static bool Thinking(const JsonValue& state) {
-        const JsonValue* t = state.Find("thinking");
-        return t && t->kind == JsonValue::Kind::OBJECT && t->Find("running")->boolean;
+    static bool Thinking(const Json& state) {
+        return Member(Member(state, "thinking"), "running") == true;
     }
 
-    static size_t Iterations(const JsonValue& state) {
-        const JsonValue* t = state.Find("thinking");
-        return t && t->kind == JsonValue::Kind::OBJECT ? t->Find("iterations")->items.size() : 0;
+    static size_t Iterations(const Json& state) {
+        return Member(Member(state, "thinking"), "iterations").size();
     }
 
     // Polls the game until `ready` holds, for at most ten seconds.
     template<class Ready>
-    JsonValue WaitFor(const std::string& id, Ready ready) {
+    Json WaitFor(const std::string& id, Ready ready) {
         const auto end = Clock::now() + std::chrono::seconds(10);
         Reply      reply;
         do {
@@ -96,10 +101,10 @@ protected:
         return reply.json;
     }
 
-    std::unique_ptr<WebServer>       server;
-    std::unique_ptr<httplib::Client> client;
-    std::thread                      serving;
-    int                              port = 0;
+    std::unique_ptr<WebServer>  server;
+    std::unique_ptr<HttpClient> client;
+    std::thread                 serving;
+    int                         port = 0;
 };
 
 // A person who plays the first free cell of row 0 against Pentad at 50 ms a move: the game runs to
@@ -110,13 +115,13 @@ TEST_F(WebServerTest, AGameIsPlayedThroughTheInterface) {
     EXPECT_NE(page.body.find("<svg id=\"board\""), std::string::npos);
 
     const std::string id    = NewGame(R"({"size":15,"human":"black","moveMs":50})");
-    JsonValue         state = Get(GamePath(id)).json;
-    while (state.Find("result")->kind == JsonValue::Kind::NUL) {
-        const std::vector<JsonValue>& moves  = state.Find("moves")->items;
-        int                           column = 0;
-        auto                          taken  = [&](int x) {
-            for (const JsonValue& m : moves)
-                if (m.items[0].integer == x && m.items[1].integer == 0)
+    Json              state = Get(GamePath(id)).json;
+    while (Member(state, "result").is_null()) {
+        const Json& moves  = Member(state, "moves");
+        int         column = 0;
+        auto        taken  = [&](int x) {
+            for (const Json& m : moves)
+                if (m[0] == x && m[1] == 0)
                     return true;
             return false;
         };
@@ -127,22 +132,18 @@ TEST_F(WebServerTest, AGameIsPlayedThroughTheInterface) {
         const Reply  move =
             Post(GamePath(id) + "/move", R"({"x":)" + std::to_string(column) + R"(,"y":0})");
         ASSERT_EQ(move.status, 200) << move.body;
-        state = WaitFor(id, [&](const JsonValue& s) {
-            return s.Find("result")->kind != JsonValue::Kind::NUL
-                || s.Find("moves")->items.size() == before + 2;
+        state = WaitFor(id, [&](const Json& s) {
+            return !Member(s, "result").is_null() || Member(s, "moves").size() == before + 2;
         });
     }
-    const JsonValue& result = *state.Find("result");
-    EXPECT_EQ(result.Find("winner")->text, "white");
-    EXPECT_GE(result.Find("five")->items.size(), 5u);
-    EXPECT_EQ(state.Find("moves")->items.size() % 2, 0u);  // White made the last move
+    const Json& result = Member(state, "result");
+    EXPECT_EQ(Member(result, "winner"), "white");
+    EXPECT_GE(Member(result, "five").size(), 5u);
+    EXPECT_EQ(Member(state, "moves").size() % 2, 0u);  // White made the last move
 
     // The stream opens with the whole state as an event.
-    std::string stream;
-    client->Get((GamePath(id) + "/events").c_str(), [&](const char* data, size_t length) {
-        stream.append(data, length);
-        return stream.find("\n\n") == std::string::npos;
-    });
+    const std::string stream = client->ReadStream(GamePath(id) + "/events",
+        [](const std::string& body) { return body.find("\n\n") != std::string::npos; });
     EXPECT_EQ(stream.rfind("event: state\ndata: {\"id\":\"" + id + "\"", 0), 0u) << stream;
 }
 
@@ -185,9 +186,9 @@ TEST_F(WebServerTest, BadRequestsAreRefusedWithAReasonAndChangeNothing) {
     for (const Case& c : cases) {
         const Reply reply = Post(c.path, c.body, c.type);
         EXPECT_EQ(reply.status, c.status) << c.path << " " << c.body.substr(0, 60);
-        const JsonValue* error = reply.json.Find("error");
-        ASSERT_NE(error, nullptr) << reply.body;
-        EXPECT_NE(error->text.find(c.reason), std::string::npos) << error->text;
+        const Json& error = Member(reply.json, "error");
+        ASSERT_TRUE(error.is_string()) << reply.body;
+        EXPECT_NE(error.get<std::string>().find(c.reason), std::string::npos) << error;
         EXPECT_EQ(Get(GamePath(id)).body, before) << c.body.substr(0, 60);
     }
     EXPECT_EQ(Get("/api/games/0123456789abcdef").status, 404);
@@ -197,15 +198,70 @@ TEST_F(WebServerTest, BadRequestsAreRefusedWithAReasonAndChangeNothing) {
     const Reply outOfTurn = Post(move, R"({"x":3,"y":4})");
     EXPECT_EQ(outOfTurn.status, 409);
     EXPECT_NE(outOfTurn.body.find("Pentad's turn"), std::string::npos) << outOfTurn.body;
-    const JsonValue state = Get(GamePath(id)).json;
-    EXPECT_EQ(state.Find("moves")->items.size(), 3u);
+    const Json state = Get(GamePath(id)).json;
+    EXPECT_EQ(Member(state, "moves").size(), 3u);
     EXPECT_TRUE(Thinking(state));
 }
 
 TEST_F(WebServerTest, RequestsNamingAnotherHostAreRefused) {
-    const httplib::Result result = client->Get("/", {{"Host", "pentad.example:80"}});
+    const std::optional<HttpReply> result =
+        client->Send(Verb::get, "/", "", "", "pentad.example:80");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 403);
+}
+
+// Only the exact paths of the routes lead anywhere, each with its own methods; a query is ignored,
+// a HEAD answered as the GET without the body, and what is no HTTP refused.
+TEST_F(WebServerTest, PathsAndMethodsAreRoutedExactly) {
+    const std::string id   = NewGame(R"({"size":15,"human":"black","moveMs":60000})");
+    const std::string game = GamePath(id);
+
+    struct Case {
+        Verb        method;
+        std::string path;
+        int         status;
+        const char* reason;  // a part of the error given, or of the page
+    } cases[] = {
+        {Verb::get, "/?reload=1", 200, "<svg id=\"board\""},
+        {Verb::get, "/../../etc/passwd", 404, "no such page"},
+        {Verb::get, "/index.html", 404, "no such page"},
+        {Verb::get, game + "?t=1", 200, id.c_str()},
+        {Verb::get, "/api/games/" + std::string(16, 'A'), 404, "no such page"},
+        {Verb::get, game + "0", 404, "no such page"},
+        {Verb::get, game + "/", 404, "no such page"},
+        {Verb::get, game + "/move/again", 404, "no such page"},
+        {Verb::post, game + "/nosuch", 404, "no such page"},
+        {Verb::get, game + "/move", 405, "method not allowed"},
+        {Verb::put, "/api/games", 405, "method not allowed"},
+        {Verb::post, "/", 405, "method not allowed"},
+        {Verb::delete_, "/api/games/0123456789abcdef", 404, "no game"},
+    };
+
+    for (const Case& c : cases) {
+        const std::optional<HttpReply> reply = client->Send(c.method, c.path, "{}");
+        ASSERT_TRUE(reply) << c.path;
+        EXPECT_EQ(reply->status, c.status) << c.path;
+        EXPECT_NE(reply->body.find(c.reason), std::string::npos) << c.path << ": " << reply->body;
+    }
+
+    const std::optional<HttpReply> head = client->Send(Verb::head, "/");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_EQ(head->contentType, "text/html; charset=utf-8");
+    EXPECT_EQ(head->body, "");
+
+    const std::string garbage = client->SendBytes("NOT HTTP AT ALL\r\n\r\n");
+    EXPECT_EQ(garbage.rfind("HTTP/1.1 400", 0), 0u) << garbage;
+    EXPECT_NE(garbage.find("bad request"), std::string::npos) << garbage;
+
+    // A client that asks before it sends its body is told to go on, and its move is played.
+    const std::string move  = R"({"x":3,"y":4})";
+    const std::string asked = client->SendBytes(
+        "POST " + game + "/move HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port)
+        + "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(move.size())
+        + "\r\nExpect: 100-continue\r\nConnection: close\r\n\r\n" + move);
+    EXPECT_EQ(asked.rfind("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK", 0), 0u) << asked;
+    EXPECT_EQ(Member(Get(game).json, "moves").size(), 1u);
 }
 
 // Pentad is given ten minutes; the first iteration shows it searching. A take-back and a new game
@@ -215,16 +271,15 @@ TEST_F(WebServerTest, ATakeBackOrANewGameStopsTheSearchAtOnce) {
         const std::string id = NewGame(R"({"size":20,"human":"black","moveMs":600000})");
         ASSERT_EQ(
             Post(GamePath(id) + "/position", R"({"moves":[[9,9],[10,10],[9,10]]})").status, 200);
-        WaitFor(id, [](const JsonValue& s) { return Iterations(s) >= 1; });
+        WaitFor(id, [](const Json& s) { return Iterations(s) >= 1; });
         const auto  start   = Clock::now();
         const Reply reply   = Post(GamePath(id) + change, "{}");
         const auto  elapsed = Clock::now() - start;
         EXPECT_EQ(reply.status, 200) << reply.body;
         EXPECT_LT(elapsed, std::chrono::milliseconds(100)) << change;
         EXPECT_FALSE(Thinking(reply.json)) << change;
-        EXPECT_EQ(reply.json.Find("moves")->items.size(), change[1] == 't' ? 2u : 0u);
-        EXPECT_EQ(
-            Get("/api/games/" + id).json.Find("moves")->items.size(), change[1] == 't' ? 2u : 0u);
+        EXPECT_EQ(Member(reply.json, "moves").size(), change[1] == 't' ? 2u : 0u);
+        EXPECT_EQ(Member(Get("/api/games/" + id).json, "moves").size(), change[1] == 't' ? 2u : 0u);
     }
 }
 

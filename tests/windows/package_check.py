@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks the Windows zip as a tournament receives it: both programs and the text inside, the
-version in the name, each program importing only DLLs that every Windows has, and each answering a
-move under Wine.
+"""Checks the Windows zip as a tournament receives it: the three programs and the text inside,
+the version in the name, each program importing only DLLs that every Windows has, each engine
+answering a move under Wine, and pentad-web.exe, under Wine, serving the page and playing a move
+through its API to a client on this side.
 
 usage: package_check.py ZIP WINE_RUN OBJDUMP
 """
@@ -12,8 +13,13 @@ import sys
 import tempfile
 import zipfile
 
-# Part of every Windows since XP: the kernel and the system's C library.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+import web_api_check  # noqa: E402
+
+# Part of every Windows since XP: the kernel and the system's C library; the board also uses the
+# system's sockets.
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
+WEB_DLLS = SYSTEM_DLLS | {"ws2_32.dll", "mswsock.dll"}
 
 
 def fail(what):
@@ -36,14 +42,16 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         with zipfile.ZipFile(path) as archive:
             names = sorted(archive.namelist())
-            if names != ["README.txt", "pbrain-pentad.exe", "pentad.exe"]:
+            if names != ["README.txt", "pbrain-pentad.exe", "pentad-web.exe", "pentad.exe"]:
                 fail(f"the zip holds {names}")
             archive.extractall(scratch)
         text = open(os.path.join(scratch, "README.txt"), "rb").read()
-        if b"pbrain-pentad.exe" not in text or b"pentad.exe" not in text or b"\r\n" not in text:
+        if b"pbrain-pentad.exe" not in text or b"pentad.exe" not in text \
+                or b"pentad-web.exe" not in text or b"\r\n" not in text:
             fail("README.txt does not say which program goes to which manager")
-        for exe in ("pentad.exe", "pbrain-pentad.exe"):
-            extra = imports(objdump, os.path.join(scratch, exe)) - SYSTEM_DLLS
+        for exe, allowed in (("pentad.exe", SYSTEM_DLLS), ("pbrain-pentad.exe", SYSTEM_DLLS),
+                             ("pentad-web.exe", WEB_DLLS)):
+            extra = imports(objdump, os.path.join(scratch, exe)) - allowed
             if extra:
                 fail(f"{exe} imports {sorted(extra)} beyond the system's DLLs")
 
@@ -68,7 +76,18 @@ def main():
         if run.returncode != 0 or len(lines) != 2 or lines[0] != b"OK" \
                 or not re.fullmatch(rb"\d+,\d+", lines[1]):
             fail(f"pbrain-pentad.exe: status {run.returncode}, answered {run.stdout!r}")
-    print(f"{os.path.basename(path)}: both programs, the text, system DLLs only, both play")
+
+        server, url = web_api_check.start([wine_run, os.path.join(scratch, "pentad-web.exe")])
+        if not server:
+            fail(f"pentad-web.exe printed {url!r}")
+        try:
+            fault = web_api_check.play(url)
+            if fault:
+                fail(f"pentad-web.exe: {fault}")
+        finally:
+            server.terminate()
+            server.wait(10)
+    print(f"{os.path.basename(path)}: three programs, the text, system DLLs only, each plays")
 
 
 if __name__ == "__main__":
