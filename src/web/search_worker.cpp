@@ -111,6 +111,7 @@ std::optional<SearchRequest> SearchWorker::Run(const SearchRequest& request) {
     setup.table                = table.get();
     setup.clock                = &clock;
     setup.deepening            = WEB_DEEPENING;
+    setup.threats              = threats.get();
     Engine& e                  = *engine;
     SetUpSearch(e, setup);  // a fresh engine for every move, as every turn of the file program
 

@@ -14,6 +14,7 @@
 
 #include "board/engine.h"
 #include "search/transposition_table.h"
+#include "threats/root_threats.h"
 #include "web/stop_clock.h"
 #include "web/thinking.h"
 
@@ -72,6 +73,7 @@ private:
     ResultSink                          resultSink;
     std::unique_ptr<Engine>             engine;
     std::unique_ptr<TranspositionTable> table;
+    std::unique_ptr<RootThreats>        threats = std::make_unique<RootThreats>();
     StopClock                           clock;
 
     mutable std::mutex           mutex;
