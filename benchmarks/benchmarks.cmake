@@ -4,6 +4,7 @@ set(PENTAD_BENCH_SOURCES
   benchmarks/analysis_bench.cpp
   benchmarks/board_bench.cpp
   benchmarks/table_bench.cpp
+  benchmarks/threat_bench.cpp
 )
 if(benchmark_FOUND AND PENTAD_BENCH_SOURCES)
   add_executable(pentad_microbench ${PENTAD_BENCH_SOURCES})
