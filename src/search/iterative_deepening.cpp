@@ -74,7 +74,7 @@ void IterativeDeepening(Engine& e, IterationObserver observer, void* context) {
     const bool     planned = e.DeepenPastSchedule == DEEPEN_BY_PLAN;
     const TimePlan plan    = planned ? PlanMove(e) : TimePlan{};
     // A win the threat solver proves is played at once; the opponent's narrows the root.
-    if (e.Threats && e.Threats->BeforeSearch(e, side)) {
+    if (e.Threats && e.Threats->BeforeSearch(e, side, planned ? plan.targetMs : e.Deadline)) {
         if (observer)
             observer(e, context, e.SearchBudget, e.DepthLimit, RunClock(e));
         return;

@@ -22,6 +22,8 @@ constexpr int64_t CHECK_FOURS_NODES  = 20'000;
 constexpr int64_t CHECK_THREES_NODES = 60'000;
 constexpr int32_t CHECK_THREES_DEPTH = 8;
 constexpr int     CHECKED_MOVES      = 12;  // root moves the chosen one may give way to
+constexpr int32_t CHECKS_SHARE       = 10;  // of the move's time before the search
+constexpr int32_t CHECKS_MIN_MS      = 10;
 
 ThreatLimits Limits(int64_t nodes, int32_t depth, int32_t deadline) {
     ThreatLimits limits;
@@ -90,11 +92,6 @@ void Mark(bool* marks, int cell) {
 
 }  // namespace
 
-int32_t RootThreats::ShareOfTime(Engine& e, int32_t divisor) const {
-    const int32_t now = RunClock(e);
-    return now + std::max(1, (e.Deadline - now) / divisor);
-}
-
 bool RootThreats::LeavesOpponentWin(
     Engine& e, int32_t side, int cell, int32_t deadline, int32_t* plies) {
     PlaceStone(e, CellIndex(cell), side);
@@ -120,16 +117,18 @@ bool RootThreats::LeavesOpponentWin(
     return result.status == ThreatStatus::WIN;
 }
 
-bool RootThreats::BeforeSearch(Engine& e, int32_t side) {
-    const int32_t start = RunClock(e);
-    report              = ThreatReport{};
-    restricted          = false;
+bool RootThreats::BeforeSearch(Engine& e, int32_t side, int32_t targetMs) {
+    start = RunClock(e);
+    // A tenth of the move's time at most: the checks must not starve the search they guard.
+    budgetMs   = std::max(CHECKS_MIN_MS, (targetMs - start) / CHECKS_SHARE);
+    report     = ThreatReport{};
+    restricted = false;
     solver.NewSearch();
     const Colour us = Colour(side), them = Opponent(us);
 
     // 1. The side to move's own win.
-    report.own = FindWin(
-        solver, e, us, FOURS_NODES, THREES_NODES, THREES_DEPTH, ShareOfTime(e, 12), report.ownMode);
+    report.own =
+        FindWin(solver, e, us, FOURS_NODES, THREES_NODES, THREES_DEPTH, Until(4), report.ownMode);
     report.nodes += report.own.nodes;
     // A five, an open four or two fours the root analysis decides alone.
     if (report.own.status == ThreatStatus::WIN && report.own.plies <= 3) {
@@ -150,8 +149,8 @@ bool RootThreats::BeforeSearch(Engine& e, int32_t side) {
     // 2. The opponent's win, were it to move. The moves that may stop it: the cells of its line,
     // the cells in reach of its first move, and the side to move's own fours; each is kept only
     // when the opponent has no proven win after it.
-    report.opponent = FindWin(solver, e, them, FOURS_NODES, THREES_NODES, THREES_DEPTH,
-        ShareOfTime(e, 12), report.opponentMode);
+    report.opponent = FindWin(
+        solver, e, them, FOURS_NODES, THREES_NODES, THREES_DEPTH, Until(7), report.opponentMode);
     report.nodes += report.opponent.nodes;
     if (report.opponent.status == ThreatStatus::WIN) {
         bool marks[CELL_NB] = {};
@@ -169,7 +168,7 @@ bool RootThreats::BeforeSearch(Engine& e, int32_t side) {
                 && (side == BLACK ? IsFour(ShapeAt<BLACK>(e, cell))
                                   : IsFour(ShapeAt<WHITE>(e, cell))))
                 marks[cell] = true;
-        const int32_t deadline = ShareOfTime(e, 8);
+        const int32_t deadline = Until(10);
         kept[0]                = 0;
         for (int cell = 0; cell < CELL_NB; ++cell)
             if (marks[cell] && e.Board[cell] == EMPTY && RunClock(e) < deadline
@@ -209,16 +208,16 @@ void RootThreats::RestrictRoot(Engine& e) const {
 void RootThreats::AfterSearch(Engine& e, int32_t side) {
     if (e.RootDecided)
         return;
-    const int32_t start  = RunClock(e);
+    const int32_t begun  = RunClock(e);
     const int     chosen = e.BestLine[1];
     if (chosen < 0 || chosen >= CELL_NB || e.Board[chosen] != EMPTY)
         return;
-    // The time left to the deadline, but never less than a little: a check is worth more than
-    // the last millisecond of a search.
-    const int32_t deadline = std::max(e.Deadline, start + 20);
+    // As long as the checks before the search, within the deadline, but never less than a
+    // little: a check is worth more than the last milliseconds of a search.
+    const int32_t deadline = std::max(std::min(e.Deadline, begun + budgetMs), begun + 20);
     int32_t       plies    = 0;
     if (!LeavesOpponentWin(e, side, chosen, deadline, &plies)) {
-        report.solverMs += RunClock(e) - start;
+        report.solverMs += RunClock(e) - begun;
         return;
     }
     report.replaced      = chosen;
@@ -245,7 +244,7 @@ void RootThreats::AfterSearch(Engine& e, int32_t side) {
     }
     if (report.allLose)
         report.replaced = -1;
-    report.solverMs += RunClock(e) - start;
+    report.solverMs += RunClock(e) - begun;
 }
 
 }  // namespace pentad

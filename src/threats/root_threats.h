@@ -26,10 +26,11 @@ struct ThreatReport {
 
 class RootThreats {
 public:
-    // Before the search, the side to move to play: true when the side to move has a proven win,
+    // Before the search, the side to move to play, `targetMs` the time the move should take (on the
+    // engine's clock): true when the side to move has a proven win,
     // which is then in BestLine with its score (RootDecided says so). Otherwise looks for the
     // opponent's forced win and keeps the moves that stop it for RestrictRoot.
-    bool BeforeSearch(Engine& e, int32_t side);
+    bool BeforeSearch(Engine& e, int32_t side, int32_t targetMs);
 
     // The root analysis's candidates narrowed to the moves that stop the opponent's forced win
     // (those missing from the analysis added); nothing changes when there is no such win or no
@@ -45,10 +46,14 @@ public:
     ThreatSolver solver;
 
 private:
-    bool    LeavesOpponentWin(Engine& e, int32_t side, int cell, int32_t deadline, int32_t* plies);
-    int32_t ShareOfTime(Engine& e, int32_t divisor) const;
+    bool LeavesOpponentWin(Engine& e, int32_t side, int cell, int32_t deadline, int32_t* plies);
+
+    // The clock at `tenths` tenths of the checks' time before the search.
+    int32_t Until(int32_t tenths) const { return start + budgetMs * tenths / 10; }
 
     ThreatReport report;
+    int32_t      start      = 0;
+    int32_t      budgetMs   = 0;
     bool         restricted = false;
     int16_t      kept[CELL_NB + 1];  // [0] count
 };
