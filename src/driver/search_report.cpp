@@ -79,9 +79,12 @@ std::vector<std::string> FormatThreatNotes(const Engine& e) {
             + std::string(r.opponentMode == ThreatMode::FOURS ? "fours" : "fours and threes")
             + " in " + std::to_string(r.opponent.plies) + " plies, line"
             + FormatLine(r.opponent.line, std::min<int>(r.opponent.line[0], 12));
-        note += r.keptMoves
-                  ? "; the root keeps the " + std::to_string(r.keptMoves) + " moves that stop it"
-                  : "; no move checked stops it";
+        if (r.opponentMode != ThreatMode::FOURS)
+            note += "; the root is not narrowed against threes";
+        else if (r.keptMoves)
+            note += "; the root keeps the " + std::to_string(r.keptMoves) + " moves that stop it";
+        else
+            note += "; no move checked stops it";
         notes.push_back(note);
     }
     if (r.replaced >= 0)

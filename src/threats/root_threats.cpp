@@ -93,28 +93,39 @@ void Mark(bool* marks, int cell) {
 }  // namespace
 
 bool RootThreats::LeavesOpponentWin(
-    Engine& e, int32_t side, int cell, int32_t deadline, int32_t* plies) {
+    Engine& e, int32_t side, int cell, int32_t deadline, int32_t* plies, bool foursDelay) {
     PlaceStone(e, CellIndex(cell), side);
-    // A four only delays: the opponent blocks it, and what it threatened stands unless the four
-    // took a cell of it. An open four wins.
+    // An open four wins. A four is answered by force and the side to move moves again: after the
+    // search it proves nothing against the move; before it, against a win by fours, a four only
+    // delays unless it took a cell of that win or leads to a win of its own.
     const int fives = FivePointsThrough(e, side, cell);
-    if (fives >= 2) {
+    if (fives >= 2 || (fives == 1 && !foursDelay)) {
         RemoveStone(e, CellIndex(cell));
         return false;
     }
-    const int block = fives == 1 ? FirstFivePoint(e, side, cell) : -1;
-    if (block >= 0)
-        PlaceStone(e, CellIndex(block), Opponent(Colour(side)));
-    ThreatMode         mode;
-    const ThreatResult result = FindWin(solver, e, Opponent(Colour(side)), CHECK_FOURS_NODES,
-        CHECK_THREES_NODES, CHECK_THREES_DEPTH, deadline, mode);
+    const Colour us = Colour(side), them = Opponent(us);
+    const int    block = fives == 1 ? FirstFivePoint(e, side, cell) : -1;
+    ThreatMode   mode;
+    bool         ownWin = false;
+    if (block >= 0) {
+        PlaceStone(e, CellIndex(block), them);
+        const ThreatResult own = FindWin(solver, e, us, CHECK_FOURS_NODES, CHECK_THREES_NODES,
+            CHECK_THREES_DEPTH, deadline, mode);
+        report.nodes += own.nodes;
+        ownWin = own.status == ThreatStatus::WIN;
+    }
+    ThreatResult result;
+    if (!ownWin) {
+        result = FindWin(solver, e, them, CHECK_FOURS_NODES, CHECK_THREES_NODES, CHECK_THREES_DEPTH,
+            deadline, mode);
+        report.nodes += result.nodes;
+    }
     if (block >= 0)
         RemoveStone(e, CellIndex(block));
     RemoveStone(e, CellIndex(cell));
-    report.nodes += result.nodes;
     if (plies)
         *plies = result.plies;
-    return result.status == ThreatStatus::WIN;
+    return !ownWin && result.status == ThreatStatus::WIN;
 }
 
 bool RootThreats::BeforeSearch(Engine& e, int32_t side, int32_t targetMs) {
@@ -152,7 +163,9 @@ bool RootThreats::BeforeSearch(Engine& e, int32_t side, int32_t targetMs) {
     report.opponent = FindWin(
         solver, e, them, FOURS_NODES, THREES_NODES, THREES_DEPTH, Until(7), report.opponentMode);
     report.nodes += report.opponent.nodes;
-    if (report.opponent.status == ThreatStatus::WIN) {
+    // Only a win by fours narrows the root: against one that needs a three, a three of the side
+    // to move elsewhere may come first, which the search weighs and the check after it proves.
+    if (report.opponent.status == ThreatStatus::WIN && report.opponentMode == ThreatMode::FOURS) {
         bool marks[CELL_NB] = {};
         for (int k = 1; k <= report.opponent.line[0]; ++k)
             Mark(marks, report.opponent.line[k]);
@@ -172,7 +185,7 @@ bool RootThreats::BeforeSearch(Engine& e, int32_t side, int32_t targetMs) {
         kept[0]                = 0;
         for (int cell = 0; cell < CELL_NB; ++cell)
             if (marks[cell] && e.Board[cell] == EMPTY && RunClock(e) < deadline
-                && !LeavesOpponentWin(e, side, cell, deadline, nullptr))
+                && !LeavesOpponentWin(e, side, cell, deadline, nullptr, true))
                 kept[++kept[0]] = int16_t(cell);
         restricted       = kept[0] > 0 && RunClock(e) < deadline;
         report.keptMoves = restricted ? kept[0] : 0;
@@ -216,7 +229,7 @@ void RootThreats::AfterSearch(Engine& e, int32_t side) {
     // little: a check is worth more than the last milliseconds of a search.
     const int32_t deadline = std::max(std::min(e.Deadline, begun + budgetMs), begun + 20);
     int32_t       plies    = 0;
-    if (!LeavesOpponentWin(e, side, chosen, deadline, &plies)) {
+    if (!LeavesOpponentWin(e, side, chosen, deadline, &plies, false)) {
         report.solverMs += RunClock(e) - begun;
         return;
     }
@@ -234,7 +247,7 @@ void RootThreats::AfterSearch(Engine& e, int32_t side) {
     report.allLose = true;
     for (int i = 0; i < std::min(count, CHECKED_MOVES) && RunClock(e) < deadline; ++i) {
         const int cell = e.RootList[order[i]];
-        if (e.Board[cell] != EMPTY || LeavesOpponentWin(e, side, cell, deadline, nullptr))
+        if (e.Board[cell] != EMPTY || LeavesOpponentWin(e, side, cell, deadline, nullptr, false))
             continue;
         e.BestLine[0]  = 1;
         e.BestLine[1]  = int16_t(cell);

@@ -46,7 +46,10 @@ public:
     ThreatSolver solver;
 
 private:
-    bool LeavesOpponentWin(Engine& e, int32_t side, int cell, int32_t deadline, int32_t* plies);
+    // Whether the side's stone on `cell` leaves the opponent a proven win (its length in `plies`);
+    // with foursDelay, a four is judged after its forced block.
+    bool LeavesOpponentWin(
+        Engine& e, int32_t side, int cell, int32_t deadline, int32_t* plies, bool foursDelay);
 
     // The clock at `tenths` tenths of the checks' time before the search.
     int32_t Until(int32_t tenths) const { return start + budgetMs * tenths / 10; }
