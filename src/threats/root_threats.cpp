@@ -22,7 +22,7 @@ constexpr int64_t CHECK_FOURS_NODES  = 20'000;
 constexpr int64_t CHECK_THREES_NODES = 60'000;
 constexpr int32_t CHECK_THREES_DEPTH = 8;
 constexpr int     CHECKED_MOVES      = 12;  // root moves the chosen one may give way to
-constexpr int32_t CHECKS_SHARE       = 10;  // of the move's time before the search
+constexpr int32_t CHECKS_SHARE       = 4;   // of the move's time before the search, at most
 constexpr int32_t CHECKS_MIN_MS      = 10;
 
 ThreatLimits Limits(int64_t nodes, int32_t depth, int32_t deadline) {
@@ -130,7 +130,8 @@ bool RootThreats::LeavesOpponentWin(
 
 bool RootThreats::BeforeSearch(Engine& e, int32_t side, int32_t targetMs) {
     start = RunClock(e);
-    // A tenth of the move's time at most: the checks must not starve the search they guard.
+    // A quarter of the move's time at most, an eighth for its own win (which ends the move at
+    // once): the checks must not starve the search they guard.
     budgetMs   = std::max(CHECKS_MIN_MS, (targetMs - start) / CHECKS_SHARE);
     report     = ThreatReport{};
     restricted = false;
@@ -139,7 +140,7 @@ bool RootThreats::BeforeSearch(Engine& e, int32_t side, int32_t targetMs) {
 
     // 1. The side to move's own win.
     report.own =
-        FindWin(solver, e, us, FOURS_NODES, THREES_NODES, THREES_DEPTH, Until(4), report.ownMode);
+        FindWin(solver, e, us, FOURS_NODES, THREES_NODES, THREES_DEPTH, Until(5), report.ownMode);
     report.nodes += report.own.nodes;
     // A five, an open four or two fours the root analysis decides alone.
     if (report.own.status == ThreatStatus::WIN && report.own.plies <= 3) {
@@ -225,9 +226,9 @@ void RootThreats::AfterSearch(Engine& e, int32_t side) {
     const int     chosen = e.BestLine[1];
     if (chosen < 0 || chosen >= CELL_NB || e.Board[chosen] != EMPTY)
         return;
-    // As long as the checks before the search, within the deadline, but never less than a
+    // Half as long as the checks before the search, within the deadline, but never less than a
     // little: a check is worth more than the last milliseconds of a search.
-    const int32_t deadline = std::max(std::min(e.Deadline, begun + budgetMs), begun + 20);
+    const int32_t deadline = std::max(std::min(e.Deadline, begun + budgetMs / 2), begun + 20);
     int32_t       plies    = 0;
     if (!LeavesOpponentWin(e, side, chosen, deadline, &plies, false)) {
         report.solverMs += RunClock(e) - begun;
