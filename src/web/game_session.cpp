@@ -244,7 +244,10 @@ Outcome GameSession::SetAnalysis(bool on) {
     else
         settings.human = game.ToMove();  // the person goes on from the position shown
     hint.reset();
-    if (thinking && thinking->running)
+    // A stopped analysis stays shown, as far as it went.
+    if (thinking && thinking->running && !on && thinking->purpose == PURPOSE_ANALYSIS)
+        thinking->running = false;
+    else if (thinking && thinking->running)
         thinking.reset();
     MaybeStartMove();
     Changed();
