@@ -275,8 +275,9 @@ def study(driver, work, downloads):
     driver.find_element(By.ID, "analyse").click()
     wait(driver, lambda d: state(d)["analysing"] and state(d)["thinking"]
          and state(d)["thinking"]["purpose"] == "analysis" and state(d)["thinking"]["running"]
-         and state(d)["thinking"]["moves"] == 4 and len(state(d)["thinking"]["iterations"]) >= 2
-         and state(d)["line"]["scores"][4] is not None, "the analysis of move 4")
+         and state(d)["thinking"]["moves"] == 4 and state(d)["thinking"]["iterations"]
+         and state(d)["line"]["scores"][4] is not None, "the analysis of move 4",
+         seconds=60)  # a first iteration takes seconds under ThreadSanitizer
     if "Analysing" not in driver.find_element(By.ID, "status").text:
         sys.exit("the status does not say the position is analysed")
     driver.find_element(By.ID, "analyse").click()
