@@ -1,4 +1,4 @@
-// pentad-web: a board in the browser to play Pentad and watch it think.
+// pentad-web: a board in the browser to play Pentad, watch it think and study games.
 //
 //   pentad-web [--port N] [--open] [--listen ADDRESS] [--max-games N] [--threads N]
 //

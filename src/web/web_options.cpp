@@ -23,7 +23,8 @@ constexpr HelpLine OPTIONS[] = {
 }  // namespace
 
 const ProgramHelp WEB_HELP = {"pentad-web", "[OPTION]...",
-    "Serves a board in the browser to play Pentad and watch it think, and prints its address.",
+    "Serves a board in the browser to play Pentad, watch it think and study games; prints its "
+    "address.",
     OPTIONS};
 
 std::optional<WebOptions> ParseWebOptions(int argc, const char* const* argv, std::string& error) {
