@@ -73,8 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckAnswer(moves, error);
         if (moves) {
             FUZZ_CHECK(moves->size() <= size_t(CELL_NB), "more moves than cells");
-            for (const auto& [x, y] : *moves)
+            for (const auto& [x, y, ms] : *moves) {
                 FUZZ_CHECK(IsCoordinate(x) && IsCoordinate(y), "a move beyond the bound");
+                FUZZ_CHECK(ms >= 0 && ms <= MAX_RECORDED_MOVE_MS, "a move's time out of its range");
+            }
         }
         break;
     }

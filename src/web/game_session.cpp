@@ -2,14 +2,18 @@
 
 #include "web/game_session.h"
 
+#include <algorithm>
+
+#include "web/game_line_json.h"
 #include "web/json_body.h"
 
 namespace pentad {
 
 namespace {
 
-constexpr int PURPOSE_MOVE = 0;  // Pentad's own move, played when it is chosen
-constexpr int PURPOSE_HINT = 1;  // a move for the person's side, only shown
+constexpr int PURPOSE_MOVE     = 0;  // Pentad's own move, played when it is chosen
+constexpr int PURPOSE_HINT     = 1;  // a move for the person's side, only shown
+constexpr int PURPOSE_ANALYSIS = 2;  // the shown position, searched until stopped
 
 const char* ColourName(Colour c) { return c == BLACK ? "black" : "white"; }
 
@@ -26,15 +30,22 @@ Json CellsJson(const std::vector<CellIndex>& cells) {
     return out;
 }
 
+const char* PurposeName(int purpose) {
+    return purpose == PURPOSE_HINT ? "hint" : purpose == PURPOSE_ANALYSIS ? "analysis" : "move";
+}
+
 }  // namespace
 
-GameSession::GameSession(std::string gameId, const GameSettings& gameSettings, uint32_t gameSeed) :
-    id(std::move(gameId)), settings(gameSettings), game(gameSettings.size), seed(gameSeed),
-    lastActive(std::chrono::steady_clock::now()),
+GameSession::GameSession(
+    std::string gameId, const GameSettings& gameSettings, uint32_t gameSeed, int32_t threadCount) :
+    id(std::move(gameId)),
+    settings(gameSettings), game(gameSettings.size), shownSince(std::chrono::steady_clock::now()),
+    seed(gameSeed), lastActive(std::chrono::steady_clock::now()),
     worker([this](const IterationView&           iteration,
                const std::vector<CandidateView>& candidates,
                bool scored) { OnIteration(iteration, candidates, scored); },
-        [this](const SearchResult& result) { return OnResult(result); }) {
+        [this](const SearchResult& result) { return OnResult(result); },
+        threadCount) {
     std::lock_guard lock(stateMutex);
     MaybeStartMove();
 }
@@ -49,8 +60,10 @@ Outcome GameSession::Restart(const GameSettings& newSettings) {
     worker.Stop();
     std::lock_guard lock(stateMutex);
     settings = newSettings;
-    game     = BoardGame(settings.size);
-    autoplay = false;
+    line.Reset({});
+    Show();
+    autoplay  = false;
+    analysing = false;
     std::fill(std::begin(usedMs), std::end(usedMs), 0);
     thinking.reset();
     hint.reset();
@@ -81,12 +94,13 @@ Outcome GameSession::PlayHuman(int x, int y) {
         if (PentadToMove())
             return {409, "it is Pentad's turn, not yours"};
     }
-    worker.Stop();  // a hint the move makes useless
+    worker.Stop();  // a hint or an analysis the move makes useless
     std::lock_guard lock(stateMutex);
-    game.Play(x, y);
+    line.Play(CellOf(x, y), TurnMs());
+    Show();
     hint.reset();
     notice.clear();
-    if (thinking && thinking->purpose == PURPOSE_HINT)
+    if (thinking && thinking->purpose != PURPOSE_MOVE)
         thinking.reset();
     MaybeStartMove();
     Changed();
@@ -98,10 +112,12 @@ Outcome GameSession::TakeBack() {
     worker.Stop();
     std::lock_guard lock(stateMutex);
     Touch();
-    // Back to the person's turn: their last move goes, and every move after it.
-    const Colour person = autoplay ? game.ToMove() == BLACK ? WHITE : BLACK : settings.human;
-    int          count  = int(game.Moves().size());
-    int          undo   = 1;
+    // Back to the person's turn: their last move goes, and every move after it. In an analysis
+    // the person plays both sides: the last move goes.
+    const Colour lastMover = game.ToMove() == BLACK ? WHITE : BLACK;
+    const Colour person    = autoplay || analysing ? lastMover : settings.human;
+    int          count     = int(game.Moves().size());
+    int          undo      = 1;
     while (undo <= count && ((count - undo) % 2 == 0 ? BLACK : WHITE) != person)
         ++undo;
     if (undo > count) {
@@ -112,11 +128,13 @@ Outcome GameSession::TakeBack() {
     }
     autoplay       = false;
     settings.human = person;
-    while (undo-- > 0)
-        game.TakeBack();
+    line.Goto(count - undo);
+    line.Cut();
+    Show();
     thinking.reset();
     hint.reset();
     notice.clear();
+    MaybeStartMove();  // an analysis goes on with the position now shown
     Changed();
     return {};
 }
@@ -127,6 +145,8 @@ Outcome GameSession::Hint() {
     Touch();
     if (game.Over())
         return {409, "the game is over"};
+    if (analysing)
+        return {409, "Pentad is analysing the position: its best line is on the board"};
     if (PentadToMove() || worker.Busy())
         return {409, "Pentad is thinking about its own move"};
     StartSearch(PURPOSE_HINT);
@@ -140,7 +160,9 @@ Outcome GameSession::SetAutoplay(bool on) {
     std::lock_guard lock(stateMutex);
     Touch();
     autoplay = on;
-    if (!on)
+    if (on)
+        analysing = false;
+    else
         settings.human = game.ToMove();  // the person takes over the side to move
     hint.reset();
     if (thinking && thinking->running)
@@ -150,7 +172,7 @@ Outcome GameSession::SetAutoplay(bool on) {
     return {};
 }
 
-Outcome GameSession::LoadMoves(const std::vector<std::pair<int, int>>& moves) {
+Outcome GameSession::LoadMoves(const std::vector<LoadedMove>& moves) {
     std::lock_guard command(commandMutex);
     int             size;
     {
@@ -158,9 +180,10 @@ Outcome GameSession::LoadMoves(const std::vector<std::pair<int, int>>& moves) {
         Touch();
         size = game.Size();
     }
-    BoardGame loaded(size);
+    BoardGame             loaded(size);
+    std::vector<LineMove> loadedLine;
     for (size_t i = 0; i < moves.size(); ++i) {
-        const auto [x, y]       = moves[i];
+        const auto [x, y, ms]   = moves[i];
         const MoveFault   fault = loaded.Check(x, y);
         const std::string which = "move " + std::to_string(i + 1) + " (" + std::to_string(x) + ","
                                 + std::to_string(y) + ")";
@@ -172,14 +195,60 @@ Outcome GameSession::LoadMoves(const std::vector<std::pair<int, int>>& moves) {
         if (fault == MoveFault::GAME_OVER)
             return {400, which + " follows the end of the game"};
         loaded.Play(x, y);
+        loadedLine.push_back({CellOf(x, y), ms});
     }
     worker.Stop();
     std::lock_guard lock(stateMutex);
-    game = loaded;
+    line.Reset(std::move(loadedLine));
+    Show();
     std::fill(std::begin(usedMs), std::end(usedMs), 0);
     thinking.reset();
     hint.reset();
     notice.clear();
+    MaybeStartMove();
+    Changed();
+    return {};
+}
+
+Outcome GameSession::Goto(int ply) {
+    std::lock_guard command(commandMutex);
+    {
+        std::lock_guard lock(stateMutex);
+        Touch();
+        if (ply > int(line.Moves().size()))
+            return {409, "the line has " + std::to_string(line.Moves().size()) + " moves, not "
+                             + std::to_string(ply)};
+        if (ply == line.Cursor())
+            return {};  // the same position: its search goes on
+    }
+    worker.Stop();
+    std::lock_guard lock(stateMutex);
+    line.Goto(ply);
+    Show();
+    thinking.reset();
+    hint.reset();
+    notice.clear();
+    MaybeStartMove();
+    Changed();
+    return {};
+}
+
+Outcome GameSession::SetAnalysis(bool on) {
+    std::lock_guard command(commandMutex);
+    worker.Stop();
+    std::lock_guard lock(stateMutex);
+    Touch();
+    analysing = on;
+    if (on)
+        autoplay = false;
+    else
+        settings.human = game.ToMove();  // the person goes on from the position shown
+    hint.reset();
+    // A stopped analysis stays shown, as far as it went.
+    if (thinking && thinking->running && !on && thinking->purpose == PURPOSE_ANALYSIS)
+        thinking->running = false;
+    else if (thinking && thinking->running)
+        thinking.reset();
     MaybeStartMove();
     Changed();
     return {};
@@ -225,16 +294,32 @@ void GameSession::AddStream(int delta) {
     streams += delta;
 }
 
-bool GameSession::PentadToMove() const { return autoplay || game.ToMove() != settings.human; }
+bool GameSession::PentadToMove() const {
+    return !analysing && (autoplay || game.ToMove() != settings.human);
+}
+
+void GameSession::Show() {
+    game = BoardGame(settings.size);
+    for (const CellIndex cell : line.Shown())
+        game.Play(XOf(cell), YOf(cell));
+    shownSince = std::chrono::steady_clock::now();
+}
+
+// At least 1 ms: a move took some time, and a record of only zeros says no times were kept.
+int32_t GameSession::TurnMs() const {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - shownSince);
+    return int32_t(std::clamp<int64_t>(elapsed.count(), 1, MAX_RECORDED_MOVE_MS));
+}
 
 SearchRequest GameSession::Request(int purpose) {
     SearchRequest request;
     request.size    = game.Size();
     request.moves   = game.Moves();
-    request.moveMs  = settings.moveMs;
+    request.moveMs  = purpose == PURPOSE_ANALYSIS ? ANALYSIS_MS : settings.moveMs;
     request.purpose = purpose;
     request.seed    = seed + uint32_t(version);
-    if (settings.gameMs > 0)
+    if (settings.gameMs > 0 && purpose != PURPOSE_ANALYSIS)
         request.gameLeftMs = std::max(settings.gameMs - usedMs[game.ToMove()], 0);
     return request;
 }
@@ -248,8 +333,14 @@ void GameSession::StartSearch(int purpose) {
     worker.Start(Request(purpose));
 }
 
+// Pentad moves at the line's end, where the game goes on, and anywhere when it plays itself; an
+// earlier position is one the person looks at.
 void GameSession::MaybeStartMove() {
-    if (!game.Over() && PentadToMove())
+    if (game.Over())
+        return;
+    if (analysing)
+        StartSearch(PURPOSE_ANALYSIS);
+    else if (PentadToMove() && (line.AtEnd() || autoplay))
         StartSearch(PURPOSE_MOVE);
 }
 
@@ -268,6 +359,11 @@ void GameSession::OnIteration(
     thinking->iterations.push_back(iteration);
     thinking->candidates = candidates;
     thinking->scored     = scored;
+    // Every change of the line stops the search first: the position searched is still the
+    // line's position after thinking->moves moves.
+    if (const std::optional<PositionScore> score =
+            ScoreOfIteration(iteration, thinking->moves % 2 == 0 ? BLACK : WHITE))
+        line.SetScore(thinking->moves, *score);
     Changed();
 }
 
@@ -278,13 +374,17 @@ std::optional<SearchRequest> GameSession::OnResult(const SearchResult& result) {
     if (thinking)
         thinking->running = false;
     std::optional<SearchRequest> next;
-    if (result.move < 0) {
+    if (result.purpose == PURPOSE_ANALYSIS) {
+        // The analysis ended of itself (a checked win, or its deepest iteration): it stays shown.
+    } else if (result.move < 0) {
         notice = "Pentad found no move";
     } else if (result.purpose == PURPOSE_HINT) {
         hint = result.move;
     } else if (game.Check(XOf(result.move), YOf(result.move)) == MoveFault::NONE) {
         usedMs[game.ToMove()] += result.usedMs;
+        line.Play(result.move, std::max(result.usedMs, 1));
         game.Play(XOf(result.move), YOf(result.move));
+        shownSince = std::chrono::steady_clock::now();
         // With Pentad on both sides the next move follows on the same worker.
         if (!game.Over() && PentadToMove()) {
             thinking.emplace();
@@ -300,16 +400,18 @@ std::optional<SearchRequest> GameSession::OnResult(const SearchResult& result) {
 
 std::string GameSession::SnapshotLocked() const {
     Json out;
-    out["id"]       = id;
-    out["version"]  = version;
-    out["size"]     = game.Size();
-    out["human"]    = ColourName(settings.human);
-    out["autoplay"] = autoplay;
-    out["moveMs"]   = settings.moveMs;
-    out["gameMs"]   = settings.gameMs;
-    out["usedMs"]   = Json::array({usedMs[BLACK], usedMs[WHITE]});
-    out["moves"]    = CellsJson(game.Moves());
-    out["toMove"]   = ColourName(game.ToMove());
+    out["id"]        = id;
+    out["version"]   = version;
+    out["size"]      = game.Size();
+    out["human"]     = ColourName(settings.human);
+    out["autoplay"]  = autoplay;
+    out["analysing"] = analysing;
+    out["moveMs"]    = settings.moveMs;
+    out["gameMs"]    = settings.gameMs;
+    out["usedMs"]    = Json::array({usedMs[BLACK], usedMs[WHITE]});
+    out["moves"]     = CellsJson(game.Moves());
+    out["line"]      = GameLineJson(line);
+    out["toMove"]    = ColourName(game.ToMove());
     if (game.Winner() != EMPTY)
         out["result"] = {
             {"winner", ColourName(game.Winner())}, {"five", CellsJson(game.WinningLine())}};
@@ -324,9 +426,8 @@ std::string GameSession::SnapshotLocked() const {
         return JsonText(out);
     }
     const Thinking& t = *thinking;
-    Json view = {{"running", t.running}, {"purpose", t.purpose == PURPOSE_HINT ? "hint" : "move"},
-        {"moves", t.moves}, {"side", ColourName(t.moves % 2 == 0 ? BLACK : WHITE)},
-        {"scored", t.scored}};
+    Json view = {{"running", t.running}, {"purpose", PurposeName(t.purpose)}, {"moves", t.moves},
+        {"side", ColourName(t.moves % 2 == 0 ? BLACK : WHITE)}, {"scored", t.scored}};
     Json candidates = Json::array();
     for (const CandidateView& c : t.candidates)
         candidates.push_back(Json::array({XOf(c.cell), YOf(c.cell), c.score}));

@@ -1,7 +1,10 @@
 #pragma once
-// One game of the page: the board, who plays which side, Pentad's time, and what Pentad thinks
-// while it searches. Requests change it one at a time; its search runs on the game's own worker,
-// which every change that makes the search useless stops first.
+// One game of the page: its line of moves and the position shown, who plays which side, Pentad's
+// time, and what Pentad thinks while it searches. Requests change it one at a time; its search
+// runs on the game's own worker, which every change that makes the search useless stops first.
+// Pentad plays its moves at the line's end (or anywhere when it plays itself); while the game is
+// analysed it plays none, the person plays either colour, and Pentad searches each position shown
+// until the position changes or the analysis is switched off.
 
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "web/board_game.h"
+#include "web/game_line.h"
 #include "web/search_worker.h"
 
 namespace pentad {
@@ -21,6 +25,19 @@ struct GameSettings {
     Colour  human  = BLACK;  // the person's side; Pentad plays the other
     int32_t moveMs = 1000;   // Pentad's time per move
     int32_t gameMs = 0;      // Pentad's time per game, for each side it plays; 0: no limit
+};
+
+// Pentad's time for an analysis: no search of the page lasts so long, so the analysis ends only
+// when it is stopped or the deepening ends (its deepest iteration, or a checked win).
+constexpr int32_t ANALYSIS_MS = 24 * 3600 * 1000;
+
+// A loaded move's time, as a record gives it: 0 to about 11 days.
+constexpr int32_t MAX_RECORDED_MOVE_MS = 1'000'000'000;
+
+struct LoadedMove {
+    int     x  = 0;
+    int     y  = 0;
+    int32_t ms = 0;
 };
 
 // The answer to a request: 200, or a 4xx with the reason.
@@ -37,7 +54,8 @@ enum class StreamStatus {
 
 class GameSession {
 public:
-    GameSession(std::string id, const GameSettings& settings, uint32_t seed);
+    GameSession(
+        std::string id, const GameSettings& settings, uint32_t seed, int32_t threadCount = 1);
     ~GameSession();
     GameSession(const GameSession&)            = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -51,7 +69,10 @@ public:
     Outcome TakeBack();
     Outcome Hint();
     Outcome SetAutoplay(bool on);
-    Outcome LoadMoves(const std::vector<std::pair<int, int>>& moves);
+    Outcome LoadMoves(const std::vector<LoadedMove>& moves);
+    // Shows the position after `ply` moves of the line.
+    Outcome Goto(int ply);
+    Outcome SetAnalysis(bool on);
 
     // The whole state as the page draws it, a JSON object.
     std::string Snapshot() const;
@@ -80,6 +101,8 @@ private:
 
     // Under the state lock.
     bool          PentadToMove() const;
+    void          Show();
+    int32_t       TurnMs() const;
     void          StartSearch(int purpose);
     void          MaybeStartMove();
     void          Changed();
@@ -98,8 +121,11 @@ private:
     mutable std::mutex                    stateMutex;
     mutable std::condition_variable       stateChanged;
     GameSettings                          settings;
-    BoardGame                             game;
+    GameLine                              line;
+    BoardGame                             game;  // the position shown: the line up to its cursor
+    std::chrono::steady_clock::time_point shownSince;  // a person's move takes the time from here
     bool                                  autoplay          = false;
+    bool                                  analysing         = false;
     int32_t                               usedMs[COLOUR_NB] = {};
     std::optional<Thinking>               thinking;
     std::optional<CellIndex>              hint;

@@ -15,7 +15,8 @@ namespace pentad {
 
 class GameTable {
 public:
-    explicit GameTable(int limit);
+    // Each game searches on `threadCount` threads.
+    explicit GameTable(int limit, int32_t threadCount = 1);
     ~GameTable();
 
     int Limit() const { return limit; }
@@ -31,6 +32,7 @@ private:
     std::string NewId();
 
     const int                                           limit;
+    const int32_t                                       threadCount;
     mutable std::mutex                                  mutex;
     std::map<std::string, std::shared_ptr<GameSession>> games;
     std::mt19937_64                                     random;

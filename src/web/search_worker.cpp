@@ -22,9 +22,10 @@ constexpr uint8_t WEB_DEEPENING = DEEPEN_BY_PLAN;
 
 }  // namespace
 
-SearchWorker::SearchWorker(IterationSink iterations, ResultSink results) :
+SearchWorker::SearchWorker(IterationSink iterations, ResultSink results, int32_t threadCount) :
     iterationSink(std::move(iterations)), resultSink(std::move(results)),
     engine(std::make_unique<Engine>()), table(TranspositionTable::Create(WEB_TABLE_INDEX_BITS)),
+    helpers(threadCount > 1 ? std::make_unique<SearchThreads>(threadCount) : nullptr),
     thread([this] { Loop(); }) { }
 
 SearchWorker::~SearchWorker() {
@@ -112,6 +113,7 @@ std::optional<SearchRequest> SearchWorker::Run(const SearchRequest& request) {
     setup.clock                = &clock;
     setup.deepening            = WEB_DEEPENING;
     setup.threats              = threats.get();
+    setup.threads              = helpers.get();
     Engine& e                  = *engine;
     SetUpSearch(e, setup);  // a fresh engine for every move, as every turn of the file program
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/engine.h"
+#include "search/search_threads.h"
 #include "search/transposition_table.h"
 #include "threats/root_threats.h"
 #include "web/stop_clock.h"
@@ -49,7 +50,8 @@ public:
     // is searched next (unless a Stop came in between).
     using ResultSink = std::function<std::optional<SearchRequest>(const SearchResult& result)>;
 
-    SearchWorker(IterationSink iterationSink, ResultSink resultSink);
+    // `threadCount` threads search each position (1 to MAX_SEARCH_THREADS), sharing the table.
+    SearchWorker(IterationSink iterationSink, ResultSink resultSink, int32_t threadCount = 1);
     ~SearchWorker();
     SearchWorker(const SearchWorker&)            = delete;
     SearchWorker& operator=(const SearchWorker&) = delete;
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<Engine>             engine;
     std::unique_ptr<TranspositionTable> table;
     std::unique_ptr<RootThreats>        threats = std::make_unique<RootThreats>();
+    std::unique_ptr<SearchThreads>      helpers;  // null for a search on one thread
     StopClock                           clock;
 
     mutable std::mutex           mutex;

@@ -22,6 +22,8 @@ configure_file(src/web/page.cpp.in ${CMAKE_BINARY_DIR}/generated/web_page.cpp @O
 
 add_library(pentad_web STATIC
   src/web/board_game.cpp
+  src/web/game_line.cpp
+  src/web/game_line_json.cpp
   src/web/game_session.cpp
   src/web/game_table.cpp
   src/web/http_server.cpp

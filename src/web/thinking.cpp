@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "driver/search_report.h"
+#include "search/root_search.h"
+#include "search/win_check.h"
 
 namespace pentad {
 
@@ -28,7 +30,31 @@ IterationView ViewIteration(const Engine& e, int32_t depth, int32_t elapsedMs) {
         if (IsCell(e.BestLine[k]))
             view.line.push_back(e.BestLine[k]);
     view.message = FormatIteration(e, depth, elapsedMs);
+    view.decided = e.RootDecided != 0;
+    // The threat solver's proven win counts as the root analysis's own.
+    if (view.decided)
+        view.outcome =
+            e.RootDecided == ROOT_DECIDED_WIN || e.RootDecided == ROOT_DECIDED_THREAT_WIN ? 1 : 0;
+    else if (view.score && *view.score >= WIN_CLAIM_SCORE && e.WinCheck != WIN_REFUTED
+             && e.WinCheck != WIN_UNCHECKED)
+        view.outcome = 1;
+    else if (view.score && *view.score <= -WIN_CLAIM_SCORE)
+        view.outcome = -1;
     return view;
+}
+
+std::optional<PositionScore> ScoreOfIteration(const IterationView& iteration, Colour toMove) {
+    // A move the root analysis decided has a score only when it wins; the engine's RootScore is
+    // then left from before and means nothing.
+    if (iteration.decided ? iteration.outcome <= 0 : !iteration.score)
+        return std::nullopt;
+    const int32_t sign = toMove == BLACK ? 1 : -1;
+    PositionScore score;
+    score.score = sign * (iteration.decided ? WIN_SCORE - 1 : *iteration.score);
+    score.depth = iteration.depth;
+    if (iteration.outcome != 0)
+        score.proven = sign * iteration.outcome > 0 ? Proven::BLACK_WINS : Proven::WHITE_WINS;
+    return score;
 }
 
 std::vector<CandidateView> RankedCandidates(const Engine& e, bool& scored) {

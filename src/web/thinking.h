@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/engine.h"
+#include "web/game_line.h"
 
 namespace pentad {
 
@@ -19,6 +20,11 @@ struct IterationView {
     int32_t                elapsedMs = 0;
     std::vector<CellIndex> line;     // the best line, the side to move first
     std::string            message;  // the line the pipe engine sends as its MESSAGE
+    // The root analysis chose the move alone (a win, or the only move): no search scored it.
+    bool decided = false;
+    // +1 when the side to move was found winning (the root analysis's win, or a won score whose
+    // check, if any, held), -1 when the search found it losing, 0 otherwise.
+    int8_t outcome = 0;
 };
 
 struct CandidateView {
@@ -28,6 +34,10 @@ struct CandidateView {
 
 // One finished iteration as the observer sees the engine.
 IterationView ViewIteration(const Engine& e, int32_t depth, int32_t elapsedMs);
+
+// The iteration's score as the score graph keeps it: from Black's side, the side to move given;
+// none when the iteration has no score.
+std::optional<PositionScore> ScoreOfIteration(const IterationView& iteration, Colour toMove);
 
 // The root's candidates ranked as the first iteration searches them: by ordering score, highest
 // first, ties to the lower cell. A win leaves its winning move alone. `scored` says whether the

@@ -1,16 +1,19 @@
-// pentad-web: a board in the browser to play Pentad and watch it think.
+// pentad-web: a board in the browser to play Pentad, watch it think and study games.
 //
-//   pentad-web [--port N] [--open] [--listen ADDRESS] [--max-games N]
+//   pentad-web [--port N] [--open] [--listen ADDRESS] [--max-games N] [--threads N]
 //
 // Serves one page on 127.0.0.1 (port 8080 unless --port says otherwise; 0 takes any free port)
 // and prints its address; --open starts the system's browser on it. --listen serves on another
 // address, which anyone who reaches it can use. The engine runs in this process: each game has its
-// own engine, searching on a thread of its own, and at most --max-games games (8) are kept.
+// own engine, searching on a thread of its own (on --threads threads, 1 unless told, at most the
+// threads this machine runs at once), and at most --max-games games (8) are kept.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
 
+#include "platform/platform.h"
 #include "web/web_options.h"
 #include "web/web_server.h"
 
@@ -56,7 +59,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pentad-web: %s\n", error.c_str());
         return pentad::UsageError(pentad::WEB_HELP);
     }
-    pentad::WebServer server({options->maxGames, !options->listen});
+    // More threads than the machine runs at once would only take turns.
+    const int threads = std::min(options->threads, int(pentad::HardwareThreads()));
+    if (threads < options->threads)
+        std::fprintf(stderr,
+            "pentad-web: --threads %d capped at %d (the threads this machine runs at once)\n",
+            options->threads, threads);
+    pentad::WebServer server({options->maxGames, !options->listen, threads});
     const int         port = server.Bind(options->host, options->port);
     if (port < 0) {
         std::fprintf(stderr, "pentad-web: cannot listen on %s port %d\n", options->host.c_str(),

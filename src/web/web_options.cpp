@@ -9,20 +9,22 @@
 namespace pentad {
 namespace {
 
-// The --max-games bound below is MAX_WEB_GAMES.
-static_assert(MAX_WEB_GAMES == 64);
+// The --max-games and --threads bounds below are MAX_WEB_GAMES and MAX_SEARCH_THREADS.
+static_assert(MAX_WEB_GAMES == 64 && MAX_SEARCH_THREADS == 64);
 
 constexpr HelpLine OPTIONS[] = {
     {"--port N", "serve on port N (8080; 0 takes any free port)"},
     {"--open", "start the system's browser on the page"},
     {"--listen ADDRESS", "serve on ADDRESS instead of 127.0.0.1, for anyone who reaches it"},
     {"--max-games N", "keep at most N games (1 to 64; 8)"},
+    {"--threads N", "search each game on N threads (1 to 64, at most the machine's; 1)"},
 };
 
 }  // namespace
 
 const ProgramHelp WEB_HELP = {"pentad-web", "[OPTION]...",
-    "Serves a board in the browser to play Pentad and watch it think, and prints its address.",
+    "Serves a board in the browser to play Pentad, watch it think and study games; prints its "
+    "address.",
     OPTIONS};
 
 std::optional<WebOptions> ParseWebOptions(int argc, const char* const* argv, std::string& error) {
@@ -46,6 +48,13 @@ std::optional<WebOptions> ParseWebOptions(int argc, const char* const* argv, std
                 return std::nullopt;
             }
             options.maxGames = int(*games);
+        } else if (arg == "--threads" && hasValue) {
+            const std::optional<int64_t> threads = ParseSigned(argv[++i]);
+            if (!threads || *threads < 1 || *threads > MAX_SEARCH_THREADS) {
+                error = "--threads takes a number from 1 to " + std::to_string(MAX_SEARCH_THREADS);
+                return std::nullopt;
+            }
+            options.threads = int(*threads);
         } else if (arg == "--listen" && hasValue) {
             options.host   = argv[++i];
             options.listen = true;

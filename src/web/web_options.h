@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/program_help.h"
+#include "search/search_threads.h"
 
 namespace pentad {
 
@@ -14,6 +15,7 @@ struct WebOptions {
     bool        open     = false;
     bool        listen   = false;  // --listen gave the host: no loopback-only checks
     int         maxGames = 8;
+    int         threads  = 1;  // of each game's search
 };
 
 constexpr int MAX_WEB_GAMES = 64;

@@ -133,8 +133,7 @@ std::optional<bool> ReadSwitch(std::string_view body, std::string& error) {
     return on->get<bool>();
 }
 
-std::optional<std::vector<std::pair<int, int>>> ReadMoves(
-    std::string_view body, std::string& error) {
+std::optional<std::vector<LoadedMove>> ReadMoves(std::string_view body, std::string& error) {
     const std::optional<nlohmann::json> object = ReadObject(body, {"moves"}, error);
     if (!object)
         return std::nullopt;
@@ -147,17 +146,34 @@ std::optional<std::vector<std::pair<int, int>>> ReadMoves(
         error = "more moves than the board has cells";
         return std::nullopt;
     }
-    std::vector<std::pair<int, int>> cells;
+    std::vector<LoadedMove> cells;
     for (const nlohmann::json& move : *moves) {
-        std::pair<int, int> cell;
-        if (!move.is_array() || move.size() != 2 || !ReadCoordinate(move[0], cell.first)
-            || !ReadCoordinate(move[1], cell.second)) {
+        LoadedMove cell;
+        if (!move.is_array() || move.size() < 2 || move.size() > 3
+            || !ReadCoordinate(move[0], cell.x) || !ReadCoordinate(move[1], cell.y)) {
             error = "move " + std::to_string(cells.size() + 1) + " is no [x, y] pair";
             return std::nullopt;
+        }
+        if (move.size() == 3) {
+            if (!IsInteger(move[2], 0, MAX_RECORDED_MOVE_MS)) {
+                error = "the time of move " + std::to_string(cells.size() + 1)
+                      + " must be a whole number of milliseconds from 0 to "
+                      + std::to_string(MAX_RECORDED_MOVE_MS);
+                return std::nullopt;
+            }
+            cell.ms = int32_t(move[2].get<int64_t>());
         }
         cells.push_back(cell);
     }
     return cells;
+}
+
+std::optional<int> ReadPly(std::string_view body, std::string& error) {
+    const std::optional<nlohmann::json> object = ReadObject(body, {"ply"}, error);
+    int32_t                             ply    = 0;
+    if (!object || !ReadInteger(*object, "ply", 0, CELL_NB, true, ply, error))
+        return std::nullopt;
+    return ply;
 }
 
 bool ReadNothing(std::string_view body, std::string& error) {

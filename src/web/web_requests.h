@@ -26,9 +26,13 @@ std::optional<std::pair<int, int>> ReadCell(std::string_view body, std::string& 
 // {"on": true|false}
 std::optional<bool> ReadSwitch(std::string_view body, std::string& error);
 
-// {"moves": [[x, y], ...]}, at most one move a cell of the largest board.
-std::optional<std::vector<std::pair<int, int>>> ReadMoves(
-    std::string_view body, std::string& error);
+// {"moves": [[x, y], ...]}, at most one move a cell of the largest board; a move may carry the
+// milliseconds it took as a third number, [x, y, ms], as a record gives them.
+std::optional<std::vector<LoadedMove>> ReadMoves(std::string_view body, std::string& error);
+
+// {"ply": N}: a position of the line, 0 (the empty board) to one move a cell; whether the line
+// is so long is the game's to say.
+std::optional<int> ReadPly(std::string_view body, std::string& error);
 
 // {} or an empty body, for the requests that take nothing.
 bool ReadNothing(std::string_view body, std::string& error);

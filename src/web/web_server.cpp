@@ -129,8 +129,18 @@ constexpr Change CHANGES[] = {
         }},
     {"position",
         [](GameSession& game, std::string_view body, std::string& error) {
-            const std::optional<std::vector<std::pair<int, int>>> moves = ReadMoves(body, error);
+            const std::optional<std::vector<LoadedMove>> moves = ReadMoves(body, error);
             return moves ? game.LoadMoves(*moves) : Outcome{};
+        }},
+    {"goto",
+        [](GameSession& game, std::string_view body, std::string& error) {
+            const std::optional<int> ply = ReadPly(body, error);
+            return ply ? game.Goto(*ply) : Outcome{};
+        }},
+    {"analyse",
+        [](GameSession& game, std::string_view body, std::string& error) {
+            const std::optional<bool> on = ReadSwitch(body, error);
+            return on ? game.SetAnalysis(*on) : Outcome{};
         }},
 };
 
@@ -249,7 +259,7 @@ HttpAnswer Route(GameTable& games, const HttpRequest& req) {
 }  // namespace
 
 WebServer::WebServer(const WebServerOptions& serverOptions) :
-    options(serverOptions), games(serverOptions.maxGames) {
+    options(serverOptions), games(serverOptions.maxGames, serverOptions.threads) {
     HttpHandlers handlers;
     // Checks every request makes before its route: the host, and JSON for what changes a game.
     handlers.screen = [this](const HttpRequest& req) -> std::optional<HttpResponse> {

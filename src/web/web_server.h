@@ -16,6 +16,8 @@ struct WebServerOptions {
     // Requests must name a loopback host (127.0.0.1, localhost or [::1]): a page of another site
     // that gets its name to resolve to this machine reaches no game. Off with --listen.
     bool loopbackHostsOnly = true;
+    // Threads each game's search runs on (--threads).
+    int threads = 1;
 };
 
 // The largest request body: a whole game of moves fits many times over.

@@ -55,7 +55,8 @@ TEST(ProgramHelp, HelpListsEveryOptionAndVersionNamesTheProgram) {
     };
 #ifdef PENTAD_WEB_BINARY
     cases.push_back({PENTAD_WEB_BINARY, "pentad-web",
-        {"--port N", "--open", "--listen ADDRESS", "--max-games N"}, "--max-games 65"});
+        {"--port N", "--open", "--listen ADDRESS", "--max-games N", "--threads N"},
+        "--max-games 65"});
 #endif
     for (const ProgramCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """pentad-web in a real browser: headless Chromium, driven by Selenium, opens the page, plays a
 whole game on 15 x 15 by clicking against Pentad at 100 ms a move, sees the thinking panel fill,
-takes a move back and saves the record as a .psq file.
+takes a move back and saves the record as a .psq file with the time of each move. Then it studies
+a game: loads a .psq record, steps back and forth with the arrow keys, turns the move numbers on,
+analyses an earlier position and stops the analysis, jumps through the score graph, finds the
+same game after a reload and in a second tab, plays on and saves the record with its times.
 
     browser_test.py [--run-with RUNNER] PENTAD_WEB [--screenshot FILE]
 
@@ -21,7 +24,9 @@ import time
 from selenium import webdriver
 from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 # The network of a test machine may be closed: Chromium must not try to reach anything.
@@ -161,30 +166,17 @@ def main():
         if stones != after:
             sys.exit(f"{stones} stones drawn for {after} moves")
 
-        # Save the record: a .psq file of the moves now on the board.
-        driver.find_element(By.ID, "save").click()
-        # The browser may show the file before it has written all of it: read until the record
-        # ends with its last line, White's player, or the time is up.
-        deadline = time.time() + 10
-        saved, lines = [], []
-        while time.time() < deadline:
-            saved = [f for f in os.listdir(downloads) if f.endswith(".psq")]
-            if saved:
-                with open(os.path.join(downloads, saved[0])) as record:
-                    text = record.read()
-                lines = text.splitlines()
-                if text.endswith("\n") and lines and lines[-1].endswith("(White)"):
-                    break
-            time.sleep(0.05)
-        if not saved:
-            sys.exit("no .psq record was saved")
-        if not lines or lines[0] != "Piskvorky 15x15, 11:11, 0":
-            sys.exit(f"the record's header: {lines[:1]}")
-        moves = [l for l in lines[1:] if re.fullmatch(r"\d+,\d+,\d+", l)]
-        expected = [f"{x + 1},{y + 1},0" for x, y in state(driver)["moves"]]
+        # Save the record: a .psq file of the moves now on the board, each with its time.
+        name, moves = save_record(driver, downloads)
+        expected = [f"{x + 1},{y + 1},{state(driver)['line']['moves'][i][2]}"
+                    for i, (x, y) in enumerate(state(driver)["moves"])]
         if moves != expected:
             sys.exit(f"the record's moves {moves} are not the game's {expected}")
-        print(f"took back to {after} moves; saved {saved[0]} with {len(moves)} moves")
+        if all(m.endswith(",0") for m in moves):
+            sys.exit(f"every move of the record took 0 ms: {moves}")
+        print(f"took back to {after} moves; saved {name} with {len(moves)} moves")
+
+        study(driver, work, downloads)
         print("1 passed, 0 failed")
     finally:
         if driver:
@@ -192,6 +184,141 @@ def main():
         server.terminate()
         server.wait(timeout=10)
         shutil.rmtree(work, ignore_errors=True)
+
+
+def save_record(driver, downloads):
+    """Clicks "Save game"; the new .psq file's name and its move lines."""
+    before = set(os.listdir(downloads))
+    driver.find_element(By.ID, "save").click()
+    # The browser may show the file before it has written all of it: read until the record
+    # ends with its last line, White's player, or the time is up.
+    deadline = time.time() + 10
+    saved, lines = [], []
+    while time.time() < deadline:
+        saved = [f for f in os.listdir(downloads) if f.endswith(".psq") and f not in before]
+        if saved:
+            with open(os.path.join(downloads, saved[0])) as record:
+                text = record.read()
+            lines = text.splitlines()
+            if text.endswith("\n") and lines and lines[-1].endswith("(White)"):
+                break
+        time.sleep(0.05)
+    if not saved:
+        sys.exit("no .psq record was saved")
+    size = state(driver)["size"]
+    if not lines or lines[0] != f"Piskvorky {size}x{size}, 11:11, 0":
+        sys.exit(f"the record's header: {lines[:1]}")
+    return saved[0], [l for l in lines[1:] if re.fullmatch(r"\d+,\d+,\d+", l)]
+
+
+# A game's first ten moves (x, y from 0) with no five, Black to move after them; times of 0 ms,
+# as records from elsewhere often say.
+STUDIED = [(7, 7), (8, 8), (7, 8), (8, 7), (6, 6), (9, 9), (6, 9), (9, 6), (5, 5), (10, 10)]
+
+
+def cursor(driver):
+    return state(driver)["line"]["cursor"]
+
+
+def press(driver, key, ply):
+    """Presses `key` on the page and waits until it shows the position after `ply` moves."""
+    ActionChains(driver).send_keys(key).perform()
+    wait(driver, lambda d: cursor(d) == ply and len(state(d)["moves"]) == ply,
+         f"the position after {ply} moves (key {key!r})")
+    stones = len(driver.find_elements(By.CSS_SELECTOR, "circle.stone"))
+    if stones != ply:
+        sys.exit(f"{stones} stones drawn for the position after {ply} moves")
+
+
+def click_graph(driver, ply):
+    for _ in range(50):
+        try:
+            driver.find_element(By.CSS_SELECTOR, f'#graph rect.graph-ply[data-ply="{ply}"]').click()
+            break
+        except StaleElementReferenceException:
+            time.sleep(0.02)
+    wait(driver, lambda d: cursor(d) == ply, f"the graph's jump to move {ply}")
+
+
+def study(driver, work, downloads):
+    """The analysis board: a record loaded, stepped through, analysed, graphed, reloaded, saved."""
+    record = os.path.join(work, "studied.psq")
+    with open(record, "w") as f:
+        f.write("Piskvorky 15x15, 11:11, 0\n")
+        f.write("".join(f"{x + 1},{y + 1},0\n" for x, y in STUDIED))
+        f.write("Someone (Black)\nSomeone else (White)\n")
+    driver.find_element(By.ID, "file").send_keys(record)
+    wait(driver, lambda d: [tuple(m[:2]) for m in state(d)["line"]["moves"]] == STUDIED
+         and cursor(d) == len(STUDIED), "the loaded record")
+    game_id = state(driver)["id"]
+    driver.find_element(By.TAG_NAME, "h1").click()  # the keys go to the page, not the file field
+
+    # Back three, forward one, to the start and to the end.
+    for key, ply in [(Keys.ARROW_LEFT, 9), (Keys.ARROW_LEFT, 8), (Keys.ARROW_LEFT, 7),
+                     (Keys.ARROW_RIGHT, 8), (Keys.HOME, 0), (Keys.END, 10)]:
+        press(driver, key, ply)
+
+    # Move numbers: one on every stone, the last move's marked.
+    driver.find_element(By.ID, "numbers").click()
+    numbers = [e.text for e in driver.find_elements(By.CSS_SELECTOR, "text.move-number")]
+    if sorted(numbers, key=int) != [str(i) for i in range(1, 11)]:
+        sys.exit(f"the move numbers drawn: {numbers}")
+    last = driver.find_elements(By.CSS_SELECTOR, "text.move-number.last-move")
+    if len(last) != 1 or last[0].text != "10":
+        sys.exit("the last move is not marked")
+    driver.find_element(By.TAG_NAME, "h1").click()
+
+    # Analyse the position after 4 moves (Black's win after 6 would end the search of itself) until
+    # it is stopped; its score enters the graph.
+    for ply in range(9, 3, -1):
+        press(driver, Keys.ARROW_LEFT, ply)
+    driver.find_element(By.ID, "analyse").click()
+    wait(driver, lambda d: state(d)["analysing"] and state(d)["thinking"]
+         and state(d)["thinking"]["purpose"] == "analysis" and state(d)["thinking"]["running"]
+         and state(d)["thinking"]["moves"] == 4 and state(d)["thinking"]["iterations"]
+         and state(d)["line"]["scores"][4] is not None, "the analysis of move 4",
+         seconds=60)  # a first iteration takes seconds under ThreadSanitizer
+    if "Analysing" not in driver.find_element(By.ID, "status").text:
+        sys.exit("the status does not say the position is analysed")
+    driver.find_element(By.ID, "analyse").click()
+    wait(driver, lambda d: not state(d)["analysing"] and not state(d)["thinking"]["running"],
+         "the analysis stopped")
+    if not driver.find_elements(By.CSS_SELECTOR, '#graph .score-point[data-ply="4"]'):
+        sys.exit("the graph has no point for move 4")
+
+    # Jumps through the graph.
+    for ply in (2, 9, 4):
+        click_graph(driver, ply)
+
+    # A reload, and the address in a second tab, show the same game at the same move.
+    if not driver.current_url.endswith("#" + game_id):
+        sys.exit(f"the address {driver.current_url} does not hold the game {game_id}")
+    line = state(driver)["line"]
+    driver.refresh()
+    wait(driver, lambda d: state(d) is not None and state(d)["id"] == game_id
+         and state(d)["line"] == line, "the same game after a reload")
+    first, address = driver.current_window_handle, driver.current_url
+    driver.switch_to.new_window("tab")
+    driver.get(address)
+    wait(driver, lambda d: state(d) is not None and state(d)["id"] == game_id
+         and state(d)["line"] == line, "the same game in a second tab")
+    driver.close()
+    driver.switch_to.window(first)
+
+    # Play on at the line's end: the person's move and Pentad's answer take real time.
+    driver.find_element(By.TAG_NAME, "h1").click()
+    press(driver, Keys.END, 10)
+    click_cell(driver, 3, 11)
+    wait(driver, lambda d: len(state(d)["line"]["moves"]) == 12
+         and not state(d)["thinking"]["running"], "Pentad's answer to the move played on")
+    name, moves = save_record(driver, downloads)
+    expected = [f"{x + 1},{y + 1},{ms}" for x, y, ms in state(driver)["line"]["moves"]]
+    if moves != expected:
+        sys.exit(f"the record's moves {moves} are not the line's {expected}")
+    if moves[:10] != [f"{x + 1},{y + 1},0" for x, y in STUDIED] or "0" in (
+            moves[10].split(",")[2], moves[11].split(",")[2]):
+        sys.exit(f"the record's times are not the moves' own: {moves}")
+    print(f"studied game {game_id}: saved {name} with times {[m.split(',')[2] for m in moves]}")
 
 
 def take_midgame_picture(driver, path):

@@ -3,6 +3,7 @@
 # from Linux's browser.
 add_executable(pentad_web_tests
   tests/web/http_client.cpp
+  tests/web/game_line_test.cpp
   tests/web/web_game_test.cpp
   tests/web/web_server_test.cpp
 )

@@ -6,6 +6,7 @@
 
 #include "web/board_game.h"
 #include "web/json_body.h"
+#include "web/web_options.h"
 
 namespace pentad {
 namespace {
@@ -126,6 +127,31 @@ TEST(JsonBody, AnswersStayUtf8) {
     EXPECT_EQ(
         JsonText({{"error", std::string("key \"\xc3")}}), "{\"error\":\"key \\\"\xef\xbf\xbd\"}");
     EXPECT_EQ(JsonText({{"b", 1}, {"a", nullptr}}), "{\"b\":1,\"a\":null}");
+}
+
+TEST(WebOptions, ThreadsAreANumberInTheSearchsRange) {
+    struct Case {
+        std::vector<const char*> args;
+        int                      threads;  // 0: refused
+    } cases[] = {
+        {{"pentad-web"}, 1},
+        {{"pentad-web", "--threads", "4"}, 4},
+        {{"pentad-web", "--port", "0", "--threads", "64"}, 64},
+        {{"pentad-web", "--threads", "0"}, 0},
+        {{"pentad-web", "--threads", "65"}, 0},
+        {{"pentad-web", "--threads", "two"}, 0},
+        {{"pentad-web", "--threads"}, 0},
+    };
+
+    for (const Case& c : cases) {
+        std::string error;
+        const auto  options = ParseWebOptions(int(c.args.size()), c.args.data(), error);
+        ASSERT_EQ(options.has_value(), c.threads > 0) << c.args.back() << ": " << error;
+        if (options)
+            EXPECT_EQ(options->threads, c.threads) << c.args.back();
+        else
+            EXPECT_NE(error.find("--threads"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

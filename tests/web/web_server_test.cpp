@@ -33,8 +33,8 @@ const Json& Member(const Json& value, const char* key) {
 
 class WebServerTest : public ::testing::Test {
 protected:
-    void Serve(int maxGames) {
-        server = std::make_unique<WebServer>(WebServerOptions{maxGames, true});
+    void Serve(int maxGames, int threads = 1) {
+        server = std::make_unique<WebServer>(WebServerOptions{maxGames, true, threads});
         port   = server->Bind("127.0.0.1", 0);
         ASSERT_GT(port, 0);
         serving = std::thread([this] { server->Run(); });
@@ -86,10 +86,10 @@ protected:
         return Member(Member(state, "thinking"), "iterations").size();
     }
 
-    // Polls the game until `ready` holds, for at most ten seconds.
+    // Polls the game until `ready` holds, for at most `seconds`.
     template<class Ready>
-    Json WaitFor(const std::string& id, Ready ready) {
-        const auto end = Clock::now() + std::chrono::seconds(10);
+    Json WaitFor(const std::string& id, Ready ready, int seconds = 10) {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
         Reply      reply;
         do {
             reply = Get(GamePath(id));
@@ -281,6 +281,152 @@ TEST_F(WebServerTest, ATakeBackOrANewGameStopsTheSearchAtOnce) {
         EXPECT_EQ(Member(reply.json, "moves").size(), change[1] == 't' ? 2u : 0u);
         EXPECT_EQ(Member(Get("/api/games/" + id).json, "moves").size(), change[1] == 't' ? 2u : 0u);
     }
+}
+
+// The game as a line to study: steps back and forth, a move at an earlier position that follows
+// the line or replaces its rest, Pentad moving only at the line's end, each move's time kept.
+TEST_F(WebServerTest, TheLineIsSteppedThroughAndBranchedWithEveryMoveTimed) {
+    const std::string id = NewGame(R"({"size":15,"human":"black","moveMs":50})");
+    ASSERT_EQ(
+        Post(GamePath(id) + "/position", R"({"moves":[[7,7,1200],[8,8],[7,8,300]]})").status, 200);
+    const auto lineMoves = [](const Json& s) -> const Json& {
+        return Member(Member(s, "line"), "moves");
+    };
+    // Pentad (White) answers at the line's end, in some milliseconds.
+    Json state =
+        WaitFor(id, [&](const Json& s) { return lineMoves(s).size() == 4 && !Thinking(s); });
+    const auto ms = [&](const Json& s, size_t i) {
+        const Json& move = lineMoves(s);
+        return i < move.size() && move[i].size() == 3 ? move[i][2].get<int64_t>() : int64_t(-1);
+    };
+    EXPECT_EQ(ms(state, 0), 1200);
+    EXPECT_EQ(ms(state, 1), 0);
+    EXPECT_GE(ms(state, 3), 1);
+
+    // Back to White's turn: Pentad does not move there, and the person may not.
+    Reply reply = Post(GamePath(id) + "/goto", R"({"ply":1})");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(Member(reply.json, "moves").size(), 1u);
+    EXPECT_EQ(Member(Member(reply.json, "line"), "cursor"), 1);
+    EXPECT_FALSE(Thinking(reply.json));
+    EXPECT_EQ(Post(GamePath(id) + "/move", R"({"x":3,"y":3})").status, 409);
+
+    // The line's own next move follows it; another replaces the rest, and Pentad answers it.
+    ASSERT_EQ(Post(GamePath(id) + "/goto", R"({"ply":2})").status, 200);
+    reply = Post(GamePath(id) + "/move", R"({"x":7,"y":8})");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(lineMoves(reply.json).size(), 4u);
+    EXPECT_EQ(ms(reply.json, 2), 300);
+    EXPECT_FALSE(Thinking(reply.json));
+    ASSERT_EQ(Post(GamePath(id) + "/goto", R"({"ply":2})").status, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    reply = Post(GamePath(id) + "/move", R"({"x":6,"y":6})");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(lineMoves(reply.json).size(), 3u);
+    EXPECT_GE(ms(reply.json, 2), 20);
+    state = WaitFor(id, [&](const Json& s) { return lineMoves(s).size() == 4 && !Thinking(s); });
+
+    // Steps beyond the line, and bodies that are no step, are refused and change nothing.
+    const std::string before = Get(GamePath(id)).body;
+
+    struct Case {
+        std::string path, body;
+        int         status;
+        const char* reason;
+    } cases[] = {
+        {"/goto", R"({"ply":5})", 409, "the line has 4 moves"},
+        {"/goto", R"({"ply":-1})", 400, "\"ply\""},
+        {"/goto", R"({"ply":"1"})", 400, "\"ply\""},
+        {"/goto", R"({})", 400, "\"ply\" is missing"},
+        {"/goto", R"({"ply":1,"x":2})", 400, "unknown key"},
+        {"/analyse", R"({"on":"yes"})", 400, "\"on\""},
+        {"/position", R"({"moves":[[7,7,-5]]})", 400, "the time of move 1"},
+        {"/position", R"({"moves":[[7,7,1,2]]})", 400, "no [x, y] pair"},
+    };
+
+    for (const Case& c : cases) {
+        const Reply refused = Post(GamePath(id) + c.path, c.body);
+        EXPECT_EQ(refused.status, c.status) << c.body;
+        const Json& error = Member(refused.json, "error");
+        ASSERT_TRUE(error.is_string()) << refused.body;
+        EXPECT_NE(error.get<std::string>().find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(Get(GamePath(id)).body, before) << c.body;
+    }
+}
+
+// Analysis: Pentad searches the position shown until it changes or the analysis stops, keeps each
+// position's score from Black's side (proven wins marked), and the person plays either colour.
+TEST_F(WebServerTest, AnAnalysisSearchesEachPositionShownUntilStopped) {
+    const std::string id    = NewGame(R"({"size":15,"human":"black","moveMs":50})");
+    Reply             reply = Post(GamePath(id) + "/analyse", R"({"on":true})");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(Member(reply.json, "analysing"), true);
+    const auto scored = [](int ply) {
+        return [ply](const Json& s) {
+            const Json& scores = Member(Member(s, "line"), "scores");
+            return int(scores.size()) > ply && scores[size_t(ply)].is_object()
+                && Member(Member(s, "thinking"), "moves") == ply;
+        };
+    };
+    // The score of the position after `ply` moves once it is searched, and whom it is won for.
+    const auto score = [&](int ply, const char* wins) {
+        const Json state = WaitFor(id, scored(ply));
+        if (!scored(ply)(state))
+            return int64_t(0);
+        const Json& s = Member(Member(state, "line"), "scores")[size_t(ply)];
+        EXPECT_EQ(Member(s, "proven"), wins) << "ply " << ply;
+        EXPECT_EQ(Member(Member(state, "thinking"), "purpose"), "analysis");
+        return Member(s, "score").get<int64_t>();
+    };
+
+    // Black to move makes an open four: won for Black, a positive score.
+    ASSERT_EQ(Post(GamePath(id) + "/position", R"({"moves":[[4,7],[0,0],[5,7],[0,2],[6,7],[0,4]]})")
+                  .status,
+        200);
+    EXPECT_GT(score(6, "black"), 0);
+    // The person plays both sides: Black's open four, White's block, and Black has a five to make.
+    for (const char* move : {R"({"x":7,"y":7})", R"({"x":3,"y":7})"})
+        ASSERT_EQ(Post(GamePath(id) + "/move", move).status, 200) << move;
+    EXPECT_GT(score(8, "black"), 0);
+    EXPECT_EQ(Post(GamePath(id) + "/hint", "{}").status, 409);
+
+    // White to move makes the open four: won for White, a negative score from Black's side.
+    ASSERT_EQ(Post(GamePath(id) + "/position",
+                  R"({"moves":[[0,0],[4,7],[0,2],[5,7],[0,4],[6,7],[0,14]]})")
+                  .status,
+        200);
+    EXPECT_LT(score(7, "white"), 0);
+
+    // An earlier, open position is searched until the analysis is switched off.
+    ASSERT_EQ(Post(GamePath(id) + "/goto", R"({"ply":2})").status, 200);
+    // A first iteration takes seconds under ThreadSanitizer.
+    WaitFor(
+        id, [](const Json& s) { return Iterations(s) >= 1; }, 60);
+    EXPECT_TRUE(Thinking(Get(GamePath(id)).json));
+    reply = Post(GamePath(id) + "/analyse", R"({"on":false})");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_FALSE(Thinking(reply.json));
+    EXPECT_EQ(Member(reply.json, "analysing"), false);
+    EXPECT_EQ(Member(reply.json, "human"), "black");  // the side to move at ply 2
+    EXPECT_EQ(Member(Member(reply.json, "line"), "moves").size(), 7u);
+}
+
+// --threads: each game's search runs on helper threads beside its own, sharing its table; Pentad
+// still moves, and a stop still ends the search at once.
+TEST_F(WebServerTest, SearchesRunOnTheThreadsGiven) {
+    TearDown();
+    Serve(2, 2);
+    const std::string id = NewGame(R"({"size":15,"human":"black","moveMs":100})");
+    ASSERT_EQ(Post(GamePath(id) + "/position", R"({"moves":[[7,7],[8,8],[7,8]]})").status, 200);
+    const Json state =
+        WaitFor(id, [](const Json& s) { return Member(s, "moves").size() == 4 && !Thinking(s); });
+    EXPECT_EQ(Member(state, "moves").size(), 4u);
+    ASSERT_EQ(Post(GamePath(id) + "/analyse", R"({"on":true})").status, 200);
+    // A first iteration takes seconds under ThreadSanitizer.
+    WaitFor(
+        id, [](const Json& s) { return Iterations(s) >= 1; }, 60);
+    const Reply reply = Post(GamePath(id) + "/analyse", R"({"on":false})");
+    EXPECT_FALSE(Thinking(reply.json));
 }
 
 TEST_F(WebServerTest, ANewGameBeyondTheLimitReplacesTheLongestIdleOrIsRefused) {

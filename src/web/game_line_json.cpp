@@ -1,0 +1,41 @@
+// The game's line as the page reads it.
+
+#include "web/game_line_json.h"
+
+namespace pentad {
+
+namespace {
+
+using Json = nlohmann::ordered_json;  // the keys in the order written
+
+Json ProvenJson(Proven proven) {
+    switch (proven) {
+    case Proven::BLACK_WINS:
+        return "black";
+    case Proven::WHITE_WINS:
+        return "white";
+    case Proven::NONE:
+        break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+nlohmann::ordered_json GameLineJson(const GameLine& line) {
+    Json moves = Json::array();
+    for (const LineMove& move : line.Moves())
+        moves.push_back(Json::array({XOf(move.cell), YOf(move.cell), move.ms}));
+    Json scores = Json::array();
+    for (const std::optional<PositionScore>& score : line.Scores())
+        scores.push_back(score ? Json{{"score", score->score}, {"depth", score->depth},
+                             {"proven", ProvenJson(score->proven)}}
+                               : Json(nullptr));
+    Json out;
+    out["moves"]  = std::move(moves);
+    out["cursor"] = line.Cursor();
+    out["scores"] = std::move(scores);
+    return out;
+}
+
+}  // namespace pentad
