@@ -248,7 +248,7 @@ ThreatStatus ThreatSolver::Attack(int ply, int depth) {
     Ply&             p = plies[ply];
     p.line[0]          = 0;
     p.plies            = 0;
-    if (++nodes > uint64_t(limit.nodes) || ((nodes & 255) == 0 && OutOfTime()))
+    if (++nodes > uint64_t(limit.nodes) || ((nodes & 63) == 1 && OutOfTime()))
         stopped = true;
     if (stopped)
         return ThreatStatus::UNKNOWN;
