@@ -88,7 +88,7 @@ add_test(NAME match_summary_of_records
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/match
     --summary ${CMAKE_SOURCE_DIR}/tests/tools/claim_records --ms 500)
 set_tests_properties(match_summary_of_records PROPERTIES PASS_REGULAR_EXPRESSION
-  "score of first: 1 / 2 \\(50\\.0 %\\), won 1, lost 1, drawn 0\nElo of first: \\+0[^\n]*\nfirst: 3 moves, average 480 ms, largest 640 ms\nsecond: 2 moves, average 150 ms, largest 200 ms\nlosses \\(first/second\\): time 1/0, illegal 0/0, fault 0/0")
+  "score of first: 1 / 2 \\(50\\.0 %\\), won 1, lost 1, drawn 0\nElo of first: \\+0[^\n]*\nfirst: 3 moves, average 480 ms, largest 640 ms; threat search 72 ms, 5\\.0 % of its time\nsecond: 2 moves, average 150 ms, largest 200 ms\nlosses \\(first/second\\): time 1/0, illegal 0/0, fault 0/0")
 add_test(NAME win_claims
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/win-claims
     ${CMAKE_SOURCE_DIR}/tests/tools/claim_records)
