@@ -16,6 +16,9 @@ namespace pentad {
 namespace {
 
 constexpr int REACH = 4;  // a line class sees four cells to each side
+// The defender's fours searched against a three: far fewer than the attacker's, as they only
+// need to refute.
+constexpr int DEFENDER_FOURS_DEPTH = 12;
 
 // Keys of the same stones differ by attacker and kind of search.
 constexpr uint64_t ATTACKER_SALT[COLOUR_NB] = {0, 0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL};
@@ -176,6 +179,21 @@ int ThreatSolver::GenerateAttacks(int ply, int16_t* moves) const {
     return fours + threes;
 }
 
+template<Colour C>
+bool ThreatSolver::HasFour(int ply) const {
+    const Engine& e   = *engine;
+    const int8_t* box = plies[ply].box[C];
+    const int     x0 = std::max(box[0] - REACH, 0), x1 = std::min(box[1] + REACH, e.BoardSize - 1);
+    const int     y0 = std::max(box[2] - REACH, 0), y1 = std::min(box[3] + REACH, e.BoardSize - 1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const int cell = CellOf(x, y);
+            if (e.Board[cell] == EMPTY && IsFour(ShapeAt<C>(e, cell)))
+                return true;
+        }
+    return false;
+}
+
 template<Colour A>
 int ThreatSolver::Defences(int ply, int16_t* replies) {
     constexpr Colour D   = Opponent(A);
@@ -310,6 +328,17 @@ ThreatStatus ThreatSolver::Attack(int ply, int depth) {
 }
 
 template<Colour A>
+bool ThreatSolver::DefenderWinsByFours(int ply) {
+    constexpr Colour D = Opponent(A);
+    if (plies[ply].fiveCount[D] == 0 && !HasFour<D>(ply))
+        return false;
+    mode                      = ThreatMode::FOURS;
+    const ThreatStatus status = Attack<D>(ply, DEFENDER_FOURS_DEPTH);
+    mode                      = ThreatMode::FOURS_AND_THREES;
+    return status == ThreatStatus::WIN;
+}
+
+template<Colour A>
 ThreatStatus ThreatSolver::Defend(int ply, int depth) {
     constexpr Colour D = Opponent(A);
     Ply&             p = plies[ply];
@@ -331,6 +360,8 @@ ThreatStatus ThreatSolver::Defend(int ply, int depth) {
         replies[count++] = p.five[A][0];
     else if (mode == ThreatMode::FOURS)
         return ThreatStatus::NO_WIN;
+    else if (DefenderWinsByFours<A>(ply))
+        return ThreatStatus::NO_WIN;  // a three leaves the defender time for its own fours
     else if ((count = Defences<A>(ply, replies)) < 0)
         return ThreatStatus::NO_WIN;  // the attacker threatens nothing: the defender is free
     if (ply + 2 > THREAT_PLY_NB)

@@ -71,7 +71,11 @@ private:
     template<Colour A>
     int GenerateAttacks(int ply, int16_t* moves) const;
     template<Colour A>
-    int  Defences(int ply, int16_t* replies);
+    int Defences(int ply, int16_t* replies);
+    template<Colour C>
+    bool HasFour(int ply) const;
+    template<Colour A>
+    bool DefenderWinsByFours(int ply);
     void StartPly(Engine& e);
     template<Colour A>
     ThreatStatus Attack(int ply, int depth);
