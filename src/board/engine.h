@@ -236,8 +236,8 @@ struct Engine {
 };
 
 // Colour twins: the array of colour C (or of its opponent) for code written once on the colour.
-template<Colour C>
-constexpr auto& LineCodes(Engine& e) {
+template<Colour C, typename AnyEngine>  // Engine or const Engine
+constexpr auto& LineCodes(AnyEngine& e) {
     if constexpr (C == BLACK)
         return e.LineCodeBlack;
     else

@@ -57,18 +57,11 @@ ThreatResult FindWin(ThreatSolver& solver,
 
 // The cells where `colour` makes five on the lines through its stone on `cell`, within reach.
 template<typename Visit>
-void VisitFivePoints(Engine& e, int32_t colour, int cell, Visit visit) {
-    for (int d = 0; d < DIRECTION_NB; ++d)
-        for (int sign = -1; sign <= 1; sign += 2) {
-            const int span = sign > 0 ? e.ForwardSpan[cell][d] : e.BackwardSpan[cell][d];
-            for (int k = 1; k <= std::min(span, 4); ++k) {
-                const int n = cell + sign * k * e.DirectionStep[d];
-                if (e.Board[n] == EMPTY
-                    && (colour == BLACK ? CompletesFive<BLACK>(e, n, d)
-                                        : CompletesFive<WHITE>(e, n, d)))
-                    visit(n);
-            }
-        }
+void VisitFivePoints(const Engine& e, int32_t colour, int cell, Visit visit) {
+    if (colour == BLACK)
+        ForEachFivePointNear<BLACK>(e, cell, visit);
+    else
+        ForEachFivePointNear<WHITE>(e, cell, visit);
 }
 
 int FivePointsThrough(Engine& e, int32_t colour, int cell) {

@@ -4,6 +4,7 @@
 // the threat search asks about shapes goes through here, so that other rules (exactly five,
 // forbidden moves for Black) replace these functions and nothing else.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "board/engine.h"
@@ -18,18 +19,10 @@ struct ThreatShape {
     uint8_t threes;    // lines where it makes an open three: one more stone makes an open four
 };
 
-template<Colour C>
-inline const auto& ShapeCodes(const Engine& e) {
-    if constexpr (C == BLACK)
-        return e.LineCodeBlack;
-    else
-        return e.LineCodeWhite;
-}
-
 // The line class of a stone of colour C on `cell` in direction d.
 template<Colour C>
 inline int LineClass(const Engine& e, int cell, int d) {
-    return e.ClassTable[ShapeCodes<C>(e)[cell][d]];
+    return e.ClassTable[LineCodes<C>(e)[cell][d]];
 }
 
 template<Colour C>
@@ -79,6 +72,21 @@ inline bool IsThree(const ThreatShape& s) { return s.fives == 0 && s.fours == 0 
 template<Colour C>
 inline bool CompletesFive(const Engine& e, int cell, int d) {
     return Level(LineClass<C>(e, cell, d)) == 0;
+}
+
+// Visits the empty cells, within four steps of the stone of colour C on `cell`, where C completes
+// five in the stone's line: the five points that stone made or kept.
+template<Colour C, typename Visit>
+inline void ForEachFivePointNear(const Engine& e, int cell, Visit visit) {
+    for (int d = 0; d < DIRECTION_NB; ++d)
+        for (int sign = -1; sign <= 1; sign += 2) {
+            const int span = sign > 0 ? e.ForwardSpan[cell][d] : e.BackwardSpan[cell][d];
+            for (int k = 1; k <= std::min(span, 4); ++k) {
+                const int n = cell + sign * k * e.DirectionStep[d];
+                if (e.Board[n] == EMPTY && CompletesFive<C>(e, n, d))
+                    visit(n);
+            }
+        }
 }
 
 }  // namespace pentad

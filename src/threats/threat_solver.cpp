@@ -114,25 +114,16 @@ void ThreatSolver::Put(int ply, int cell, Colour colour) {
                 to.five[c][n++] = from.five[c][k];
         to.fiveCount[c] = uint8_t(n);
     }
-    for (int d = 0; d < DIRECTION_NB; ++d) {
-        const int step = e.DirectionStep[d];
-        for (int sign = -1; sign <= 1; sign += 2) {
-            const int span = sign > 0 ? e.ForwardSpan[cell][d] : e.BackwardSpan[cell][d];
-            for (int k = 1; k <= std::min(span, REACH); ++k) {
-                const int n = cell + sign * k * step;
-                if (e.Board[n] != EMPTY)
-                    continue;
-                const bool five =
-                    colour == BLACK ? CompletesFive<BLACK>(e, n, d) : CompletesFive<WHITE>(e, n, d);
-                if (!five)
-                    continue;
-                const int16_t* begin = to.five[colour];
-                const int16_t* end   = begin + to.fiveCount[colour];
-                if (std::find(begin, end, n) == end && to.fiveCount[colour] < FIVE_POINT_CAPACITY)
-                    to.five[colour][to.fiveCount[colour]++] = int16_t(n);
-            }
-        }
-    }
+    const auto add = [&](int n) {
+        const int16_t* begin = to.five[colour];
+        const int16_t* end   = begin + to.fiveCount[colour];
+        if (std::find(begin, end, n) == end && to.fiveCount[colour] < FIVE_POINT_CAPACITY)
+            to.five[colour][to.fiveCount[colour]++] = int16_t(n);
+    };
+    if (colour == BLACK)
+        ForEachFivePointNear<BLACK>(e, cell, add);
+    else
+        ForEachFivePointNear<WHITE>(e, cell, add);
 }
 
 void ThreatSolver::TakeBack(int ply) {
@@ -143,6 +134,15 @@ void ThreatSolver::TakeBack(int ply) {
     else
         RemoveTrial<WHITE>(e, cell);
     e.Board[cell] = EMPTY;
+}
+
+void ThreatSolver::TakeLine(int ply, int move) {
+    Ply&       p    = plies[ply];
+    const Ply& next = plies[ply + 1];
+    p.line[0]       = int16_t(next.line[0] + 1);
+    p.line[1]       = int16_t(move);
+    std::memcpy(p.line + 2, next.line + 1, sizeof(int16_t) * size_t(next.line[0]));
+    p.plies = next.plies + 1;
 }
 
 template<Colour A>
@@ -306,11 +306,7 @@ ThreatStatus ThreatSolver::Attack(int ply, int depth) {
         const ThreatStatus status = Defend<A>(ply + 1, depth - 1);
         TakeBack(ply);
         if (status == ThreatStatus::WIN) {
-            const Ply& next = plies[ply + 1];
-            p.line[0]       = int16_t(next.line[0] + 1);
-            p.line[1]       = moves[i];
-            std::memcpy(p.line + 2, next.line + 1, sizeof(int16_t) * size_t(next.line[0]));
-            p.plies = next.plies + 1;
+            TakeLine(ply, moves[i]);
             table.Store(key, THREAT_ENTRY_WIN, uint8_t(depth), moves[i],
                 uint16_t(std::min(p.plies, 65535)));
             return ThreatStatus::WIN;
@@ -380,13 +376,8 @@ ThreatStatus ThreatSolver::Defend(int ply, int depth) {
                 return ThreatStatus::UNKNOWN;
             continue;
         }
-        const Ply& next = plies[ply + 1];
-        if (next.plies + 1 > p.plies) {
-            p.plies   = next.plies + 1;
-            p.line[0] = int16_t(next.line[0] + 1);
-            p.line[1] = replies[i];
-            std::memcpy(p.line + 2, next.line + 1, sizeof(int16_t) * size_t(next.line[0]));
-        }
+        if (plies[ply + 1].plies + 1 > p.plies)
+            TakeLine(ply, replies[i]);  // the longest defence is the line shown
     }
     return unknown ? ThreatStatus::UNKNOWN : ThreatStatus::WIN;
 }

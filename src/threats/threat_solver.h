@@ -84,6 +84,8 @@ private:
     template<Colour A>
     ThreatResult Run(const ThreatLimits& limits);
 
+    // Ply's line becomes `move` followed by the line of the next ply.
+    void TakeLine(int ply, int move);
     void Put(int ply, int cell, Colour colour);
     void TakeBack(int ply);
     bool OutOfTime();
