@@ -294,7 +294,7 @@ void PrintCandidates(std::FILE* out, const Engine& e, const RootNode& root) {
 }
 
 void PrintAnalysis(std::FILE* out, const Engine& e, const RootNode& root) {
-    std::fprintf(out, "\nroot analysis (budget %d):\n", e.Request.Budget);
+    std::fprintf(out, "\nroot analysis (budget %lld):\n", (long long)e.Request.Budget);
     PrintFlags(out, e);
     PrintThreatLists(out, e);
     PrintCandidates(out, e, root);
@@ -312,7 +312,7 @@ private:
 };
 
 // The context is the picture to draw, or null.
-void PrintIteration(Engine& e, void* context, int32_t budget, int32_t depth, int32_t clockMs) {
+void PrintIteration(Engine& e, void* context, int64_t budget, int32_t depth, int32_t clockMs) {
     if (context)
         AddIteration(*static_cast<RunPicture*>(context), e, budget, depth, clockMs);
     // The line the pipe engine writes as its MESSAGE for the iteration, and what the deepening

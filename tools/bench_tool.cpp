@@ -104,7 +104,7 @@ struct Progress {
     double             iterationMs[MAX_ITERATIONS] = {};
 };
 
-void Observe(Engine& e, void* context, int32_t, int32_t, int32_t) {
+void Observe(Engine& e, void* context, int64_t, int32_t, int32_t) {
     auto*        p   = static_cast<Progress*>(context);
     const double now = std::chrono::duration<double, std::milli>(Clock_::now() - p->start).count();
     if (p->iterations < MAX_ITERATIONS)

@@ -22,7 +22,7 @@ struct IterationStop {
     int          done = 0;
 };
 
-inline void StopAtIteration(Engine& e, void* context, int32_t, int32_t, int32_t) {
+inline void StopAtIteration(Engine& e, void* context, int64_t, int32_t, int32_t) {
     auto* stop = static_cast<IterationStop*>(context);
     if (++stop->done == stop->iterations)
         stop->clock->now = e.Deadline;

@@ -75,7 +75,7 @@ void AddThreatLists(RunPicture& picture, const Engine& e) {
 }
 
 void AddIteration(
-    RunPicture& picture, const Engine& e, int32_t budget, int32_t depth, int32_t elapsedMs) {
+    RunPicture& picture, const Engine& e, int64_t budget, int32_t depth, int32_t elapsedMs) {
     PictureIteration iteration{budget, depth,
         e.RootScoreUnknown ? std::nullopt : std::optional<int32_t>(e.RootScore), elapsedMs,
         e.NodesAnalysed, elapsedMs < e.Deadline, {}};

@@ -15,7 +15,8 @@ struct PictureCandidate {
 };
 
 struct PictureIteration {
-    int32_t                budget, depth;
+    int64_t                budget;
+    int32_t                depth;
     std::optional<int32_t> score;  // none when the clock stopped it before any root move ended
     int32_t                elapsedMs;
     uint64_t               analysed;
@@ -36,7 +37,7 @@ struct RunPicture {
     int32_t stones[CELL_NB] = {};
     Colour  side            = BLACK;  // to move
     int32_t moveNumber      = 0;
-    int32_t analysisBudget  = 0;  // of the root analysis; unused after a search
+    int64_t analysisBudget  = 0;  // of the root analysis; unused after a search
     bool    searched        = false;
     int32_t deadlineMs      = 0;   // on the run's clock, after a search
     int32_t chosenMove      = -1;  // -1 when nothing was chosen
@@ -65,7 +66,7 @@ void AddThreatLists(RunPicture& picture, const Engine& e);
 
 // One finished iteration of the search, with the best line as it stands.
 void AddIteration(
-    RunPicture& picture, const Engine& e, int32_t budget, int32_t depth, int32_t elapsedMs);
+    RunPicture& picture, const Engine& e, int64_t budget, int32_t depth, int32_t elapsedMs);
 
 // The line to draw: of the last iteration that ended before the deadline, else of the last one.
 const PictureIteration* LineIteration(const RunPicture& picture);

@@ -89,8 +89,8 @@ int IterationTable(SvgText& out, const RunPicture& p, const PictureIteration* li
         const PictureIteration& it = p.iterations[i];
         y += ROW;
         out("<g class=\"iteration\"%s>", &it == line ? " font-weight=\"bold\"" : "");
-        out("<text x=\"%d\" y=\"%d\">%zu</text><text x=\"%d\" y=\"%d\">%d</text>",
-            PANEL_LEFT + RIGHT[0], y, i + 1, PANEL_LEFT + RIGHT[1], y, it.budget);
+        out("<text x=\"%d\" y=\"%d\">%zu</text><text x=\"%d\" y=\"%d\">%lld</text>",
+            PANEL_LEFT + RIGHT[0], y, i + 1, PANEL_LEFT + RIGHT[1], y, (long long)it.budget);
         const std::string score = it.score ? std::to_string(*it.score) : "none";
         out("<text x=\"%d\" y=\"%d\">%d</text><text x=\"%d\" y=\"%d\">%s</text>",
             PANEL_LEFT + RIGHT[2], y, it.depth, PANEL_LEFT + RIGHT[3], y, score.c_str());

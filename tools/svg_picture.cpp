@@ -56,8 +56,8 @@ void Title(SvgText& out, const RunPicture& p) {
     if (p.searched)
         std::snprintf(deadline, sizeof deadline, "search, deadline %d ms", p.deadlineMs);
     else
-        std::snprintf(
-            deadline, sizeof deadline, "root analysis, budget %d, no deadline", p.analysisBudget);
+        std::snprintf(deadline, sizeof deadline, "root analysis, budget %lld, no deadline",
+            (long long)p.analysisBudget);
     if (p.chosenMove >= 0)
         std::snprintf(chosen, sizeof chosen, "%s %d,%d",
             p.win        ? "winning move"

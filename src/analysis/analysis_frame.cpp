@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cassert>
+#include <limits>
 
 #include "analysis/cell_masks.h"
 #include "analysis/threat_lists.h"
@@ -101,14 +102,18 @@ template<Colour Us>
 
 }  // namespace
 
-int32_t DeepBudgetClassWidth(const Engine& e, int32_t budget) {
+int32_t DeepBudgetClassWidth(const Engine& e, int64_t budget) {
     // Without thresholds or a base that makes classes grow, no further class can begin.
     if (e.BudgetBase < 2 || e.BudgetThresholds[BUDGET_CLASS_NB - 1] <= 0)
         return e.BudgetBase;
     int32_t width = CapTable[BUDGET_CLASS_NB - 1];
-    for (int64_t threshold = e.BudgetThresholds[BUDGET_CLASS_NB - 1]; budget >= threshold;
-         threshold *= e.BudgetBase)
+    // A threshold past the largest budget ends the classes before its product could overflow.
+    for (int64_t threshold = e.BudgetThresholds[BUDGET_CLASS_NB - 1]; budget >= threshold;) {
         width += e.DeepWidthStep;
+        if (threshold > std::numeric_limits<int64_t>::max() / e.BudgetBase)
+            break;
+        threshold *= e.BudgetBase;
+    }
     return width;
 }
 

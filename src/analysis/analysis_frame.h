@@ -15,10 +15,10 @@ constexpr int32_t CapTable[BUDGET_CLASS_NB] = {3, 4, 4, 5, 5, 5, 6, 6, 7, 7, 7, 
 // Past the last threshold the classes go on, each BudgetBase times the one before and
 // DeepWidthStep wider, so that a deepened iteration is at every ply at least as wide as the one
 // before it. The fixed schedule's budgets never reach them.
-int32_t DeepBudgetClassWidth(const Engine& e, int32_t budget);
+int32_t DeepBudgetClassWidth(const Engine& e, int64_t budget);
 
 // The width of a budget's class.
-inline int32_t BudgetClassWidth(const Engine& e, int32_t budget) {
+inline int32_t BudgetClassWidth(const Engine& e, int64_t budget) {
     for (int k = 0; k < BUDGET_CLASS_NB; ++k)
         if (budget < e.BudgetThresholds[k])
             return CapTable[k];

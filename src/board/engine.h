@@ -51,7 +51,7 @@ constexpr int DEFENCE_CAPACITY     = 400;  // [0] count, up to 399 cells
 // The record through which the search passes a node to the analysis.
 struct AnalysisRequest {
     int32_t   Side;        // colour to move; selects AnalyseBlack or AnalyseWhite
-    int32_t   Budget;      // node budget set by the search
+    int64_t   Budget;      // node budget set by the search
     int32_t   Ply;         // 0 for the root
     int16_t*  Candidates;  // caller's list: [0] count, room for 401 entries
     uint16_t* Counters;    // caller's PathCounters; only whether [0] is 0 is read
@@ -180,7 +180,7 @@ struct Engine {
     TranspositionTable* Table;           // not owned; one per process in the program
     Clock*              RunClockSource;  // not owned; null means the process clock
     int32_t             Deadline;
-    int32_t             SearchBudget;
+    int64_t             SearchBudget;
     int32_t             DepthLimit;
     int32_t             Iteration;
     int32_t             ExtensionDepth;

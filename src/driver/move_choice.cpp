@@ -25,7 +25,7 @@ struct Recorder {
     void*             context;
 };
 
-void RecordIteration(Engine& e, void* context, int32_t budget, int32_t depth, int32_t elapsedMs) {
+void RecordIteration(Engine& e, void* context, int64_t budget, int32_t depth, int32_t elapsedMs) {
     auto& recorder               = *static_cast<Recorder*>(context);
     recorder.summary->iterations = e.Iteration;
     recorder.summary->depthLimit = depth;

@@ -47,7 +47,7 @@ bool HasStones(const uint8_t* stones) {
 }
 
 // Every iteration as a MESSAGE line: the managers show the engine's thinking.
-void ReportIteration(Engine& e, void* context, int32_t, int32_t depth, int32_t elapsedMs) {
+void ReportIteration(Engine& e, void* context, int64_t, int32_t depth, int32_t elapsedMs) {
     std::FILE* out = static_cast<std::FILE*>(context);
     if (e.RootDecided
         && (e.DeepenPastSchedule == DEEPEN_BY_PLAN || e.RootDecided == ROOT_DECIDED_THREAT_WIN))

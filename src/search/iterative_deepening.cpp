@@ -22,9 +22,10 @@ namespace pentad {
 // The per-ply arrays (killers, the previous-line flags, the ordering rows) hold the plies below
 // PLY_LIMIT, where the node search stops expanding; no iteration's depth limit, with both threat
 // re-searches on top, may come near it. The table keeps the low 8 bits of Iteration, and the win
-// checks' tags lie above every iteration's.
+// checks' tags lie above every iteration's and within those 8 bits.
 static_assert(DEEPEST_DEPTH_LIMIT + 2 * MAX_EXTENSIONS < PLY_LIMIT);
 static_assert(DEEPEST_ITERATION < CHECK_TAG_OFFSET);
+static_assert(DEEPEST_ITERATION + CHECK_TAG_OFFSET <= 255);
 
 void KeepLineForNextIteration(Engine& e) {
     const int length = e.BestLine[0];
@@ -35,7 +36,7 @@ void KeepLineForNextIteration(Engine& e) {
 
 void AdvanceIteration(Engine& e, int64_t budget, int64_t predictedMs) {
     e.DepthLimit += 2;
-    e.SearchBudget = int32_t(budget);
+    e.SearchBudget = budget;
     e.Iteration += 1;
     e.PredictedIterationMs =
         int32_t(std::min<int64_t>(predictedMs, std::numeric_limits<int32_t>::max()));
@@ -112,14 +113,14 @@ void DeepenBySchedule(Engine& e, int32_t side, IterationObserver observer, void*
         const int64_t next = NextBudget(e.MoveNumber, e.SearchBudget);
         if (!e.DeepenPastSchedule) {
             e.DepthLimit += 2;
-            e.SearchBudget = int32_t(next);  // at most 5 * LAST_BUDGET
+            e.SearchBudget = next;  // at most 5 * LAST_BUDGET
             e.Iteration += 1;
             if (RunClock(e) >= e.Deadline || e.SearchBudget > LAST_BUDGET)
                 break;
             continue;
         }
 
-        // Past the schedule the progression goes on while the budget fits its type and the next
+        // Past the schedule the progression goes on while the budget fits 32 bits and the next
         // iteration is expected to end before the deadline: an iteration cut short wastes its
         // time, which a game limit takes from every later move. An iteration is timed from one
         // start to the next, so what the observer takes counts too.

@@ -68,12 +68,12 @@ void FillBudgetThresholds(Engine& e) {
     }
 }
 
-int32_t ChildBudget(const Engine& e, int32_t budget, int32_t n) {
+int64_t ChildBudget(const Engine& e, int64_t budget, int32_t n) {
     int32_t width = std::min(BudgetClassWidth(e, budget), n);
     if (e.ForcedFlag)
         width = std::min(width, e.ForcedCount + (n - e.ForcedCount) / 2);
     // The width only divides the budget; a malformed ForcedCount or BudgetBase divides by 1.
-    return budget / std::max<int32_t>(width, 1);
+    return budget / std::max<int64_t>(width, 1);
 }
 
 int32_t SearchNode(Engine& e,
@@ -82,7 +82,7 @@ int32_t SearchNode(Engine& e,
     int32_t                ply,
     int32_t                alpha,
     int32_t                beta,
-    int32_t                budget,
+    int64_t                budget,
     int16_t*               line,
     uint16_t*              counters,
     uint8_t*               fourReport,
@@ -210,7 +210,7 @@ int32_t SearchNode(Engine& e,
             e.Table->Prefetch(KeyAfter(e, candidates[i], side));
 
     // Step 14. The width only divides the budget; all n candidates may be searched.
-    const int32_t childBudget = ChildBudget(e, budget, n);
+    const int64_t childBudget = ChildBudget(e, budget, n);
 
     // Step 15.
     int16_t privateLine[LINE_LENGTH];

@@ -42,7 +42,7 @@ inline uint64_t KeyAfter(const Engine& e, CellIndex cell, int32_t mover) {
 
 // The budget of each child of a node with n candidates: the budget divided by the width of its
 // budget class, narrowed under a forced defence (ForcedFlag, ForcedCount of the last analysis).
-int32_t ChildBudget(const Engine& e, int32_t budget, int32_t n);
+int64_t ChildBudget(const Engine& e, int64_t budget, int32_t n);
 
 // Plays `cell` for the colour 3 - side, searches the node, takes the move back; returns the
 // node's score from side's point of view.
@@ -52,7 +52,7 @@ int32_t SearchNode(Engine& e,
     int32_t                ply,
     int32_t                alpha,
     int32_t                beta,
-    int32_t                budget,
+    int64_t                budget,
     int16_t*               line,
     uint16_t*              counters,
     uint8_t*               fourReport,

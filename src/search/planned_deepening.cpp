@@ -102,13 +102,14 @@ void DeepenByPlan(
             observer(e, context, e.SearchBudget, e.DepthLimit, now);
         started = now;
 
-        const int64_t next = NextBudget(e.MoveNumber, e.SearchBudget);
-        if (next > std::numeric_limits<int32_t>::max())
+        // Past the fixed schedule the iterations go on while the plan allows, to the deepest one
+        // the per-ply arrays hold.
+        if (e.Iteration >= DEEPEST_ITERATION)
             return;
         const int64_t predicted = forecast.PredictMs();
         if (!StartsIteration(plan, now, predicted, unsettled))
             return;
-        AdvanceIteration(e, next, predicted);
+        AdvanceIteration(e, NextBudget(e.MoveNumber, e.SearchBudget), predicted);
     }
 }
 

@@ -86,8 +86,7 @@ void SearchThreads::Run(Helper& helper, int32_t side) {
     while (!stop.load()) {
         // The progression stepped on to the helper's next iteration, as the main search steps.
         const int32_t target = std::max(e.Iteration + 1, mainIteration.load() + helper.lead);
-        while (e.Iteration < target
-               && NextBudget(e.MoveNumber, e.SearchBudget) <= std::numeric_limits<int32_t>::max())
+        while (e.Iteration < target && e.Iteration < DEEPEST_ITERATION)
             AdvanceIteration(e, NextBudget(e.MoveNumber, e.SearchBudget), -1);
         if (e.Iteration < target) {
             // Past the progression's end: nothing left to search ahead.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "search/search_threads.h"
+
 namespace pentad {
 
 namespace {
@@ -35,9 +37,15 @@ int32_t ExpectedOwnMoves(int32_t movesMade) {
     return int32_t(std::floor(moment / mass + 0.5));
 }
 
+int64_t ThreadsMarginMs(const Engine& e, int64_t perMoveMs) {
+    if (!e.Threads || e.Threads->Count() <= 1)
+        return 0;
+    return std::max<int64_t>(perMoveMs, 0) * THREADS_MARGIN_PERCENT / 100 + THREADS_STOP_MS;
+}
+
 int64_t MoveLimitLessMargin(const Engine& e) {
     const int64_t perMove = e.MoveLimitMs >= 0 ? e.MoveLimitMs : 1000 * int64_t(e.MoveTimeLimit);
-    return perMove - e.MoveMarginMs;
+    return perMove - e.MoveMarginMs - ThreadsMarginMs(e, perMove);
 }
 
 void AllocateTime(Engine& e) {

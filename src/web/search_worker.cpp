@@ -81,7 +81,7 @@ void SearchWorker::Loop() {
     }
 }
 
-void SearchWorker::Observe(Engine& e, void* context, int32_t, int32_t depth, int32_t elapsedMs) {
+void SearchWorker::Observe(Engine& e, void* context, int64_t, int32_t depth, int32_t elapsedMs) {
     auto& worker = *static_cast<SearchWorker*>(context);
     if (worker.clock.Stopped())
         return;  // the iteration the stop cut short: nobody waits for it

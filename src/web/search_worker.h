@@ -69,7 +69,7 @@ public:
 private:
     void                         Loop();
     std::optional<SearchRequest> Run(const SearchRequest& request);
-    static void Observe(Engine& e, void* context, int32_t budget, int32_t depth, int32_t elapsedMs);
+    static void Observe(Engine& e, void* context, int64_t budget, int32_t depth, int32_t elapsedMs);
 
     IterationSink                       iterationSink;
     ResultSink                          resultSink;

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "search/iterative_deepening.h"
 #include "search/node_search.h"
 #include "search/search_setup.h"
+#include "search/win_check.h"
 #include "support/test_position.h"
 
 namespace pentad {
@@ -38,7 +40,8 @@ std::unique_ptr<Engine> MiddleGame() {
 }
 
 struct Iteration {
-    int32_t budget, depth;
+    int64_t budget;
+    int32_t depth;
 };
 
 struct Recorder {
@@ -47,7 +50,7 @@ struct Recorder {
     size_t                 stopAfter  = 0;  // moves the clock past the deadline after this many
     int32_t                passAtNode = 0;  // or during the next iteration, after this many nodes
 
-    static void Observe(Engine& e, void* context, int32_t budget, int32_t depth, int32_t) {
+    static void Observe(Engine& e, void* context, int64_t budget, int32_t depth, int32_t) {
         auto* r = static_cast<Recorder*>(context);
         r->iterations.push_back({budget, depth});
         if (r->clock && r->iterations.size() == r->stopAfter)
@@ -87,8 +90,8 @@ TEST(IterativeDeepening, ScheduleDependsOnTheMoveNumber) {
     }
 }
 
-// Past the schedule the progression goes on while the clock allows; a clock that never moves
-// leaves it to the budget's type, whose range ends it after the tenth iteration.
+// Past the schedule the earlier rules go on while the clock allows; a clock that never moves
+// leaves it to the budget's 32 bits, whose range ends it after the tenth iteration.
 TEST(IterativeDeepening, PastTheScheduleUntilTheBudgetWouldOverflow) {
     struct Case {
         int32_t                moveNumber;
@@ -114,8 +117,8 @@ TEST(IterativeDeepening, PastTheScheduleUntilTheBudgetWouldOverflow) {
             EXPECT_EQ(recorder.iterations[k].budget, c.iterations[k].budget) << k;
             EXPECT_EQ(recorder.iterations[k].depth, c.iterations[k].depth) << k;
         }
-        EXPECT_EQ(int32_t(c.iterations.size()), DEEPEST_ITERATION);
-        EXPECT_EQ(c.iterations.back().depth, DEEPEST_DEPTH_LIMIT);
+        EXPECT_EQ(int32_t(c.iterations.size()), LAST_32_BIT_ITERATION);
+        EXPECT_EQ(c.iterations.back().depth, LAST_32_BIT_DEPTH_LIMIT);
         EXPECT_EQ(e->BestLine[1], c.moveNumber % 2 == 1 ? CellOf(0, 4) : CellOf(0, 8));
     }
 }
@@ -123,14 +126,16 @@ TEST(IterativeDeepening, PastTheScheduleUntilTheBudgetWouldOverflow) {
 // Iterations whose times the observer sets: the next one starts only when the last one's time,
 // grown as it grew from the one before, lets it end before the deadline.
 struct TimedRecorder {
-    ManualClock          clock;
-    std::vector<int32_t> durations;  // of iterations 1, 2, ...
-    std::vector<int32_t> predicted;  // PredictedIterationMs as each iteration ends
-    size_t               ran = 0;
+    ManualClock            clock;
+    std::vector<int32_t>   durations;  // of iterations 1, 2, ...
+    std::vector<int32_t>   predicted;  // PredictedIterationMs as each iteration ends
+    std::vector<Iteration> iterations;
+    size_t                 ran = 0;
 
-    static void Observe(Engine& e, void* context, int32_t, int32_t, int32_t) {
+    static void Observe(Engine& e, void* context, int64_t budget, int32_t depth, int32_t) {
         auto* r = static_cast<TimedRecorder*>(context);
         r->predicted.push_back(e.PredictedIterationMs);
+        r->iterations.push_back({budget, depth});
         r->clock.now += r->durations[std::min(r->ran, r->durations.size() - 1)];
         ++r->ran;
     }
@@ -218,6 +223,88 @@ TEST(IterativeDeepening, TheModeDecidesWhenTheForecastIsHeeded) {
     }
 }
 
+// White to move against Black's two open threes, far from White's stones: every defence loses at
+// once, so every iteration is instant whatever its budget, and none proves a win.
+std::unique_ptr<Engine> WhiteLosesToTwoThrees() {
+    return test::EngineWithRows({
+        "o",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        ".......xxx",
+        "",
+        ".............x",
+        ".............x",
+        ".............x",
+        "",
+        "",
+        "..xooo",
+        "",
+        "",
+        "o..................o",
+    });
+}
+
+// The deepening past the schedule on instant iterations: the fixed schedule ends where it always
+// did, the earlier rules with the last budget that fits 32 bits, and the planned deepening goes on
+// while the plan allows: with a clock that never moves, to its deepest iteration; with iterations
+// of 100 ms from the eleventh on under a per-move limit of 450 ms, until the limit is used up.
+TEST(IterativeDeepening, ThePlannedDeepeningGoesOnPastTheLast32BitBudget) {
+    struct Case {
+        uint8_t              mode;
+        int32_t              moveLimitMs;  // -1: none
+        std::vector<int32_t> durations;
+        int32_t              iterations;
+    };
+
+    // The planned deepening reads its clock before the observer: the time the observer adds
+    // counts for the next iteration.
+    std::vector<int32_t> tenInstantThenSlow(9, 0);
+    tenInstantThenSlow.push_back(100);
+    const Case cases[] = {
+        {0, -1, {0}, 5},
+        {DEEPEN_IN_TIME, -1, {0}, LAST_32_BIT_ITERATION},
+        {DEEPEN_BY_PLAN, -1, {0}, DEEPEST_ITERATION},
+        // Iteration 11 ends at 100 ms, 14 at 400 ms (400 + 0.32 * 100 < 450), 15 at 500 ms.
+        {DEEPEN_BY_PLAN, 450, tenInstantThenSlow, 15},
+    };
+    for (const Case& c : cases) {
+        auto e = WhiteLosesToTwoThrees();
+        ASSERT_TRUE(e);
+        ASSERT_EQ(e->MoveNumber, 14);
+        e->DeepenPastSchedule = c.mode;
+        TimedRecorder recorder;
+        recorder.durations = c.durations;
+        e->Table           = &test::ClearedTable();
+        e->RunClockSource  = &recorder.clock;
+        e->MoveTimeLimit   = 1'000'000;
+        e->MoveLimitMs     = c.moveLimitMs;
+        e->MoveMarginMs    = 0;
+        e->MatchTimeLeft   = 2'000'000'000;
+        IterativeDeepening(*e, &TimedRecorder::Observe, &recorder);
+        const std::string mode = "mode " + std::to_string(c.mode);
+        ASSERT_EQ(int32_t(recorder.iterations.size()), c.iterations) << mode;
+        for (int32_t k = 0; k < c.iterations; ++k) {
+            EXPECT_EQ(recorder.iterations[size_t(k)].budget, IterationBudget(14, k + 1)) << k;
+            EXPECT_EQ(recorder.iterations[size_t(k)].depth, FIRST_DEPTH_LIMIT + 2 * k) << k;
+        }
+        EXPECT_EQ(e->RootDecided, 0) << mode;
+        EXPECT_LE(e->RootScore, -WIN_CLAIM_SCORE) << mode;
+        ASSERT_GE(e->BestLine[0], 1) << mode;
+        EXPECT_EQ(e->Board[e->BestLine[1]], EMPTY) << mode;
+    }
+    // The deepest iteration's budget needs 64 bits, and its depth limit leaves room for both
+    // threat re-searches below PLY_LIMIT.
+    EXPECT_EQ(IterationBudget(12, DEEPEST_ITERATION), 476'837'158'203'125'000);
+    EXPECT_EQ(IterationBudget(12, LAST_32_BIT_ITERATION), 1'953'125'000);
+    EXPECT_EQ(DEEPEST_DEPTH_LIMIT, 57);
+}
+
 // A clock that passes the deadline once an iteration has analysed `perIteration` positions and
 // is set back as the iteration ends, so every iteration of the progression runs, each cut short.
 // It notes the deepest ply the analysis was asked for.
@@ -230,7 +317,7 @@ public:
         return e.NodesAnalysed >= start + perIteration ? e.Deadline : 0;
     }
 
-    static void Observe(Engine& e, void* context, int32_t budget, int32_t depth, int32_t) {
+    static void Observe(Engine& e, void* context, int64_t budget, int32_t depth, int32_t) {
         auto* clock = static_cast<NodeCountClock*>(context);
         clock->depths.push_back(depth);
         clock->budgets.push_back(budget);
@@ -240,11 +327,12 @@ public:
     const Engine&        e;
     uint64_t             perIteration, start = 0;
     int32_t              deepestPly = 0;
-    std::vector<int32_t> depths, budgets;
+    std::vector<int32_t> depths;
+    std::vector<int64_t> budgets;
 };
 
-// The deepest iteration, budget 1,953,125,000 and depth limit 33, on a real position: its lines
-// run past the plies of the fixed schedule and stay within the per-ply arrays.
+// The deepest iteration of the earlier rules, budget 1,953,125,000 and depth limit 33, on a real
+// position: its lines run past the plies of the fixed schedule and stay within the per-ply arrays.
 TEST(IterativeDeepening, DeepestIterationStaysWithinThePlyArrays) {
     auto e = MiddleGame();
     ASSERT_TRUE(e);
@@ -255,8 +343,8 @@ TEST(IterativeDeepening, DeepestIterationStaysWithinThePlyArrays) {
     e->MatchTimeLeft  = 2'000'000'000;
     e->MoveTimeLimit  = 1'000'000;
     IterativeDeepening(*e, &NodeCountClock::Observe, &clock);
-    ASSERT_EQ(clock.depths.size(), size_t(DEEPEST_ITERATION));
-    EXPECT_EQ(clock.depths.back(), DEEPEST_DEPTH_LIMIT);
+    ASSERT_EQ(clock.depths.size(), size_t(LAST_32_BIT_ITERATION));
+    EXPECT_EQ(clock.depths.back(), LAST_32_BIT_DEPTH_LIMIT);
     EXPECT_EQ(clock.budgets.back(), 1'953'125'000);
     EXPECT_GT(clock.deepestPly, 25);
     EXPECT_LT(clock.deepestPly, PLY_LIMIT);
@@ -338,7 +426,7 @@ TEST(IterativeDeepening, IterationStoppedBeforeAnyRootMoveHasNoScore) {
         std::vector<bool>      unknown;
         std::vector<CellIndex> moves;
 
-        static void Observe(Engine& e, void* context, int32_t, int32_t, int32_t) {
+        static void Observe(Engine& e, void* context, int64_t, int32_t, int32_t) {
             auto* seen = static_cast<Seen*>(context);
             seen->unknown.push_back(e.RootScoreUnknown != 0);
             seen->moves.push_back(e.BestLine[1]);

@@ -2,11 +2,13 @@
 // wins and defences of one thread found on more, and the shared table read and written by several
 // threads at once.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "search/root_search.h"
 #include "search/search_setup.h"
 #include "search/search_threads.h"
+#include "search/time_allocation.h"
 #include "search/transposition_table.h"
 #include "search/win_check.h"
 #include "support/test_position.h"
@@ -131,6 +134,67 @@ TEST(SearchThreads, EveryThreadStopsInTime) {
         EXPECT_LE(result.elapsedMs, c.limitMs + SLACK_MS)
             << c.threads << " threads, " << c.limitMs << " ms";
     }
+}
+
+// With more than one thread the main search ends a margin earlier (a share of the per-move limit,
+// and time to stop the helpers), so that its answer comes before the limit less 5 % even when
+// the manager waits for a core; the helpers search with that deadline. One thread keeps the
+// deadline of no threads at all. The clock stays at 0: the deadline is what is checked.
+TEST(SearchThreads, MoreThreadsAnswerAMarginBeforeTheLimit) {
+    struct Case {
+        int32_t limitMs, marginMs;
+        uint8_t deepening;
+    };
+
+    const Case cases[] = {
+        {1000, 100, DEEPEN_BY_PLAN},
+        {1000, 100, 0},
+        {200, 20, DEEPEN_TO_DEADLINE},
+        {5000, 500, DEEPEN_BY_PLAN},
+        {300000, 500, DEEPEN_BY_PLAN},
+    };
+    for (const Case& c : cases)
+        for (const int32_t threads : {0, 1, 2, 4}) {
+            auto e = test::FourThenDoubleThree();  // every iteration ends at once on a win
+            ASSERT_TRUE(e);
+            SearchThreads pool(std::max(threads, 1));
+            ManualClock   clock;
+            e->Threads            = threads > 0 ? &pool : nullptr;
+            e->Table              = &test::ClearedTable();
+            e->RunClockSource     = &clock;
+            e->DeepenPastSchedule = c.deepening;
+            e->MoveLimitMs        = c.limitMs;
+            e->MoveMarginMs       = c.marginMs;
+            e->MatchTimeLeft      = UNLIMITED_TIME_LEFT;
+            IterativeDeepening(*e);
+            e->Threads = nullptr;
+            const std::string at =
+                std::to_string(threads) + " threads, " + std::to_string(c.limitMs) + " ms";
+            const int32_t alone = c.limitMs - c.marginMs;
+            if (threads <= 1) {
+                EXPECT_EQ(e->Deadline, alone) << at;
+                continue;
+            }
+            EXPECT_EQ(
+                e->Deadline, alone - c.limitMs * THREADS_MARGIN_PERCENT / 100 - THREADS_STOP_MS)
+                << at;
+            EXPECT_LE(e->Deadline, c.limitMs * 95 / 100 - THREADS_STOP_MS) << at;
+            EXPECT_EQ(pool.HelperEngine(0).Deadline, e->Deadline) << at;
+        }
+
+    // Whatever the per-move limit and its margin, the threads' deadline lies a twentieth of the
+    // limit and the time to stop the helpers before it.
+    auto          e = std::make_unique<Engine>();
+    SearchThreads pool(2);
+    e->Threads = &pool;
+    for (int32_t limitMs = 0; limitMs <= 400000; limitMs += 997)
+        for (const int32_t marginMs : {0, 20, limitMs / 10, 500}) {
+            e->MoveLimitMs  = limitMs;
+            e->MoveMarginMs = marginMs;
+            EXPECT_LE(MoveLimitLessMargin(*e), int64_t(limitMs) * 95 / 100 - THREADS_STOP_MS)
+                << limitMs << " ms less " << marginMs;
+        }
+    e->Threads = nullptr;
 }
 
 // A helper searches with the main search's deadline, the time plan's included: the analysis samples
