@@ -8,9 +8,9 @@
 namespace pentad {
 
 // Why the root analysis decided the move alone (Engine::RootDecided).
-constexpr uint8_t ROOT_DECIDED_WIN       = 1;  // a five, an open four, a four-three and the like
-constexpr uint8_t ROOT_DECIDED_ONLY_MOVE = 2;  // one candidate: a four to block, or the only move
-constexpr uint8_t ROOT_DECIDED_NO_MOVE   = 3;  // no candidate: the fallback move
+constexpr uint8_t ROOT_DECIDED_WIN        = 1;  // a five, an open four, a four-three and the like
+constexpr uint8_t ROOT_DECIDED_ONLY_MOVE  = 2;  // one candidate: a four to block, or the only move
+constexpr uint8_t ROOT_DECIDED_NO_MOVE    = 3;  // no candidate: the fallback move
 constexpr uint8_t ROOT_DECIDED_THREAT_WIN = 4;  // the threat solver proved a win
 
 // Searches the root candidates for `side` (the first iteration analyses the root for them).
