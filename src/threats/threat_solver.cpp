@@ -145,34 +145,39 @@ void ThreatSolver::TakeLine(int ply, int move) {
     p.plies = next.plies + 1;
 }
 
-template<Colour A>
-int ThreatSolver::GenerateAttacks(int ply, int16_t* moves) const {
+template<typename Visit>
+void ThreatSolver::ForEachEmptyNear(int ply, Colour colour, Visit visit) const {
     const Engine& e   = *engine;
-    const int8_t* box = plies[ply].box[A];
+    const int8_t* box = plies[ply].box[colour];
     const int     x0 = std::max(box[0] - REACH, 0), x1 = std::min(box[1] + REACH, e.BoardSize - 1);
     const int     y0 = std::max(box[2] - REACH, 0), y1 = std::min(box[3] + REACH, e.BoardSize - 1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (e.Board[CellOf(x, y)] == EMPTY)
+                visit(CellOf(x, y));
+}
+
+template<Colour A>
+int ThreatSolver::GenerateAttacks(int ply, int16_t* moves) const {
+    const Engine& e = *engine;
     int           weights[CELL_NB];
     int           fours = 0, threes = 0;
     int16_t       threeCells[CELL_NB];
     int           threeWeights[CELL_NB];
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const int cell = CellOf(x, y);
-            if (e.Board[cell] != EMPTY)
-                continue;
-            const ThreatShape shape = ShapeAt<A>(e, cell);
-            if (IsFour(shape)) {
-                moves[fours]   = int16_t(cell);
-                weights[fours] = AttackWeight<A>(e, cell) + (IsWinningFour(shape) ? 100 : 0);
-                ++fours;
-            } else if (mode == ThreatMode::FOURS_AND_THREES && IsThree(shape)
-                       && (!limit.nearbyThrees || ply < 2 || InReach(e, cell, plies[ply - 1].move)
-                           || InReach(e, cell, plies[ply - 2].move))) {
-                threeCells[threes]   = int16_t(cell);
-                threeWeights[threes] = AttackWeight<A>(e, cell);
-                ++threes;
-            }
+    ForEachEmptyNear(ply, A, [&](int cell) {
+        const ThreatShape shape = ShapeAt<A>(e, cell);
+        if (IsFour(shape)) {
+            moves[fours]   = int16_t(cell);
+            weights[fours] = AttackWeight<A>(e, cell) + (IsWinningFour(shape) ? 100 : 0);
+            ++fours;
+        } else if (mode == ThreatMode::FOURS_AND_THREES && IsThree(shape)
+                   && (!limit.nearbyThrees || ply < 2 || InReach(e, cell, plies[ply - 1].move)
+                       || InReach(e, cell, plies[ply - 2].move))) {
+            threeCells[threes]   = int16_t(cell);
+            threeWeights[threes] = AttackWeight<A>(e, cell);
+            ++threes;
         }
+    });
     SortByWeight(moves, weights, fours);
     SortByWeight(threeCells, threeWeights, threes);
     std::copy(threeCells, threeCells + threes, moves + fours);
@@ -181,36 +186,23 @@ int ThreatSolver::GenerateAttacks(int ply, int16_t* moves) const {
 
 template<Colour C>
 bool ThreatSolver::HasFour(int ply) const {
-    const Engine& e   = *engine;
-    const int8_t* box = plies[ply].box[C];
-    const int     x0 = std::max(box[0] - REACH, 0), x1 = std::min(box[1] + REACH, e.BoardSize - 1);
-    const int     y0 = std::max(box[2] - REACH, 0), y1 = std::min(box[3] + REACH, e.BoardSize - 1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const int cell = CellOf(x, y);
-            if (e.Board[cell] == EMPTY && IsFour(ShapeAt<C>(e, cell)))
-                return true;
-        }
-    return false;
+    bool found = false;
+    ForEachEmptyNear(ply, C, [&](int cell) { found = found || IsFour(ShapeAt<C>(*engine, cell)); });
+    return found;
 }
 
 template<Colour A>
 int ThreatSolver::Defences(int ply, int16_t* replies) {
-    constexpr Colour D   = Opponent(A);
-    Engine&          e   = *engine;
-    const int8_t*    box = plies[ply].box[A];
+    constexpr Colour D = Opponent(A);
+    Engine&          e = *engine;
     // The attacker's winning fours to come: the cells where its next stone makes two completion
     // squares. A defence must spoil every one of them, or make a four of its own.
-    int16_t   threats[CELL_NB];
-    int       threatCount = 0;
-    const int x0 = std::max(box[0] - REACH, 0), x1 = std::min(box[1] + REACH, e.BoardSize - 1);
-    const int y0 = std::max(box[2] - REACH, 0), y1 = std::min(box[3] + REACH, e.BoardSize - 1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const int cell = CellOf(x, y);
-            if (e.Board[cell] == EMPTY && IsWinningFour(ShapeAt<A>(e, cell)))
-                threats[threatCount++] = int16_t(cell);
-        }
+    int16_t threats[CELL_NB];
+    int     threatCount = 0;
+    ForEachEmptyNear(ply, A, [&](int cell) {
+        if (IsWinningFour(ShapeAt<A>(e, cell)))
+            threats[threatCount++] = int16_t(cell);
+    });
     if (threatCount == 0)
         return -1;
 
@@ -243,17 +235,12 @@ int ThreatSolver::Defences(int ply, int16_t* replies) {
     }
 
     // The defender's own fours, which the attacker must answer first.
-    const int8_t* own = plies[ply].box[D];
-    const int     u0 = std::max(own[0] - REACH, 0), u1 = std::min(own[1] + REACH, e.BoardSize - 1);
-    const int     v0 = std::max(own[2] - REACH, 0), v1 = std::min(own[3] + REACH, e.BoardSize - 1);
-    const int     spoilers = n;
-    for (int y = v0; y <= v1; ++y)
-        for (int x = u0; x <= u1; ++x) {
-            const int cell = CellOf(x, y);
-            if (e.Board[cell] == EMPTY && IsFour(ShapeAt<D>(e, cell))
-                && std::find(replies, replies + spoilers, cell) == replies + spoilers)
-                replies[n++] = int16_t(cell);
-        }
+    const int spoilers = n;
+    ForEachEmptyNear(ply, D, [&](int cell) {
+        if (IsFour(ShapeAt<D>(e, cell))
+            && std::find(replies, replies + spoilers, cell) == replies + spoilers)
+            replies[n++] = int16_t(cell);
+    });
     // Nothing stops the threats: any reply loses, the first threat's cell shows how.
     if (n == 0)
         replies[n++] = int16_t(first);

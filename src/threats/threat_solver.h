@@ -84,6 +84,9 @@ private:
     template<Colour A>
     ThreatResult Run(const ThreatLimits& limits);
 
+    // Visits the empty cells within reach of the colour's stones at ply, row by row.
+    template<typename Visit>
+    void ForEachEmptyNear(int ply, Colour colour, Visit visit) const;
     // Ply's line becomes `move` followed by the line of the next ply.
     void TakeLine(int ply, int move);
     void Put(int ply, int cell, Colour colour);
