@@ -130,12 +130,7 @@ Outcome GameSession::TakeBack() {
     settings.human = person;
     line.Goto(count - undo);
     line.Cut();
-    Show();
-    thinking.reset();
-    hint.reset();
-    notice.clear();
-    MaybeStartMove();  // an analysis goes on with the position now shown
-    Changed();
+    ShowNewPosition();
     return {};
 }
 
@@ -200,13 +195,8 @@ Outcome GameSession::LoadMoves(const std::vector<LoadedMove>& moves) {
     worker.Stop();
     std::lock_guard lock(stateMutex);
     line.Reset(std::move(loadedLine));
-    Show();
     std::fill(std::begin(usedMs), std::end(usedMs), 0);
-    thinking.reset();
-    hint.reset();
-    notice.clear();
-    MaybeStartMove();
-    Changed();
+    ShowNewPosition();
     return {};
 }
 
@@ -224,12 +214,7 @@ Outcome GameSession::Goto(int ply) {
     worker.Stop();
     std::lock_guard lock(stateMutex);
     line.Goto(ply);
-    Show();
-    thinking.reset();
-    hint.reset();
-    notice.clear();
-    MaybeStartMove();
-    Changed();
+    ShowNewPosition();
     return {};
 }
 
@@ -296,6 +281,15 @@ void GameSession::AddStream(int delta) {
 
 bool GameSession::PentadToMove() const {
     return !analysing && (autoplay || game.ToMove() != settings.human);
+}
+
+void GameSession::ShowNewPosition() {
+    Show();
+    thinking.reset();
+    hint.reset();
+    notice.clear();
+    MaybeStartMove();  // an analysis goes on with the position now shown
+    Changed();
 }
 
 void GameSession::Show() {

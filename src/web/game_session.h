@@ -100,14 +100,15 @@ private:
     };
 
     // Under the state lock.
-    bool          PentadToMove() const;
-    void          Show();
-    int32_t       TurnMs() const;
-    void          StartSearch(int purpose);
-    void          MaybeStartMove();
-    void          Changed();
-    void          Touch();
-    std::string   SnapshotLocked() const;
+    bool        PentadToMove() const;
+    void        Show();
+    void        ShowNewPosition();  // shown anew: searches, hint and notice dropped, then restarted
+    int32_t     TurnMs() const;
+    void        StartSearch(int purpose);
+    void        MaybeStartMove();
+    void        Changed();
+    void        Touch();
+    std::string SnapshotLocked() const;
     SearchRequest Request(int purpose);
 
     void OnIteration(
