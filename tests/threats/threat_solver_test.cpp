@@ -1,6 +1,8 @@
 // The threat solver against the slow plain search on random positions, its lines replayed against
-// every defence, and positions where the defender's own fours decide.
+// every defence, positions where the defender's own fours decide, and wins of strong engines' games.
 
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -224,6 +226,72 @@ TEST(ThreatSolver, ABudgetTooSmallIsNeverANoWin) {
         stoppedWins += proven.status == ThreatStatus::WIN && cut.status == ThreatStatus::UNKNOWN;
     }
     EXPECT_GT(stoppedWins, 0);
+}
+
+// Positions of games between strong engines where the side to move wins by fours and threes, with
+// every winning first move the suite lists, under the limits of the checks before the root search.
+struct GamePositionCase {
+    const char*                        stones;  // x,y in game order, Black first
+    std::initializer_list<const char*> winningMoves;
+};
+
+const GamePositionCase GAME_POSITIONS[] = {
+    {"9,7 8,9 11,12 10,8 10,7 9,6 8,8 7,9 6,9 7,7 7,10 7,6 5,8 4,7 7,8 6,8 5,10 4,11 5,7 5,9 8,6 "
+     "6,5 5,4 5,6 7,4",
+        {"4,10", "2,9", "3,8"}},
+    {"10,9 11,10 11,12 9,11 7,11 12,10 13,10 9,13 9,10", {"10,12"}},
+};
+
+Colour PlaceGameStones(Engine& e, const char* stones) {
+    int x, y, used, count = 0;
+    while (std::sscanf(stones, " %d,%d%n", &x, &y, &used) == 2) {
+        PlaceStone(e, CellOf(x, y), count++ % 2 == 0 ? BLACK : WHITE);
+        stones += used;
+    }
+    return count % 2 == 0 ? BLACK : WHITE;
+}
+
+// Plays the proven line; where it ends short of the five (a position the table had proven), the
+// solver proves the rest from there, so the whole line is checked stone by stone.
+void PlayLineToFive(Engine& e, Colour attacker, const ThreatLimits& limits) {
+    ThreatSolver& solver = SharedSolver();
+    for (int round = 0; round < THREAT_PLY_NB; ++round) {
+        solver.NewSearch();
+        const ThreatResult result = solver.Solve(e, attacker, ThreatMode::FOURS_AND_THREES, limits);
+        ASSERT_EQ(result.status, ThreatStatus::WIN) << "round " << round;
+        ASSERT_GE(result.line[0], 1);
+        for (int k = 1; k <= result.line[0]; ++k) {
+            const CellIndex cell   = result.line[k];
+            const Colour    colour = k % 2 == 1 ? attacker : Opponent(attacker);
+            ASSERT_EQ(e.Board[cell], EMPTY) << "stone " << k << " of round " << round;
+            PlaceStone(e, cell, colour);
+            if (MakesFive(e, cell, colour)) {
+                ASSERT_EQ(colour, attacker) << "the defender made five at " << cell;
+                return;
+            }
+        }
+    }
+    FAIL() << "the line never reached a five";
+}
+
+TEST(ThreatSolver, ProvesWinsOfStrongEnginesGames) {
+    for (const GamePositionCase& c : GAME_POSITIONS) {
+        auto         e        = StartedEngine();
+        const Colour attacker = PlaceGameStones(*e, c.stones);
+        ThreatLimits limits   = Unlimited(12, true);
+        limits.nodes          = 500'000;
+        SharedSolver().NewSearch();
+        const ThreatResult result =
+            SharedSolver().Solve(*e, attacker, ThreatMode::FOURS_AND_THREES, limits);
+        ASSERT_EQ(result.status, ThreatStatus::WIN) << c.stones;
+        const std::string move =
+            std::to_string(XOf(result.move)) + "," + std::to_string(YOf(result.move));
+        EXPECT_NE(
+            std::find(c.winningMoves.begin(), c.winningMoves.end(), move), c.winningMoves.end())
+            << move << " in " << c.stones;
+        EXPECT_GE(result.plies, 21);
+        PlayLineToFive(*e, attacker, limits);
+    }
 }
 
 }  // namespace
