@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "board/geometry.h"
 #include "board/stones.h"
@@ -152,9 +153,16 @@ void ThreatSolver::ForEachEmptyNear(int ply, Colour colour, Visit visit) const {
     const int     x0 = std::max(box[0] - REACH, 0), x1 = std::min(box[1] + REACH, e.BoardSize - 1);
     const int     y0 = std::max(box[2] - REACH, 0), y1 = std::min(box[3] + REACH, e.BoardSize - 1);
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (e.Board[CellOf(x, y)] == EMPTY)
+        for (int x = x0; x <= x1; ++x) {
+            if (e.Board[CellOf(x, y)] != EMPTY)
+                continue;
+            if constexpr (std::is_same_v<std::invoke_result_t<Visit, int>, bool>) {
+                if (!visit(CellOf(x, y)))
+                    return;
+            } else {
                 visit(CellOf(x, y));
+            }
+        }
 }
 
 template<Colour A>
@@ -187,7 +195,10 @@ int ThreatSolver::GenerateAttacks(int ply, int16_t* moves) const {
 template<Colour C>
 bool ThreatSolver::HasFour(int ply) const {
     bool found = false;
-    ForEachEmptyNear(ply, C, [&](int cell) { found = found || IsFour(ShapeAt<C>(*engine, cell)); });
+    ForEachEmptyNear(ply, C, [&](int cell) {
+        found = IsFour(ShapeAt<C>(*engine, cell));
+        return !found;  // the first four is enough
+    });
     return found;
 }
 

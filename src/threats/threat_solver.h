@@ -84,7 +84,8 @@ private:
     template<Colour A>
     ThreatResult Run(const ThreatLimits& limits);
 
-    // Visits the empty cells within reach of the colour's stones at ply, row by row.
+    // Visits the empty cells within reach of the colour's stones at ply, row by row; a visitor
+    // that returns bool stops the walk by returning false.
     template<typename Visit>
     void ForEachEmptyNear(int ply, Colour colour, Visit visit) const;
     // Ply's line becomes `move` followed by the line of the next ply.
