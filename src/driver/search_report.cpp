@@ -69,10 +69,13 @@ std::string FormatThreatWin(const Engine& e, int32_t elapsedMs) {
 }
 
 std::vector<std::string> FormatThreatNotes(const Engine& e) {
-    std::vector<std::string> notes;
     if (!e.Threats)
-        return notes;
-    const ThreatReport& r = e.Threats->Report();
+        return {};
+    return FormatThreatNotes(e.Threats->Report(), e.BestLine);
+}
+
+std::vector<std::string> FormatThreatNotes(const ThreatReport& r, const int16_t* bestLine) {
+    std::vector<std::string> notes;
     if (r.opponent.status == ThreatStatus::WIN) {
         std::string note =
             "threat search: the opponent threatens a forced win by "
@@ -83,6 +86,8 @@ std::vector<std::string> FormatThreatNotes(const Engine& e) {
             note += "; the root is not narrowed against threes";
         else if (r.keptMoves)
             note += "; the root keeps the " + std::to_string(r.keptMoves) + " moves that stop it";
+        else if (r.keptCut)
+            note += "; the clock stopped the checks of the moves that might stop it";
         else
             note += "; no move checked stops it";
         notes.push_back(note);
@@ -92,7 +97,7 @@ std::vector<std::string> FormatThreatNotes(const Engine& e) {
                         + std::to_string(YOf(r.replaced))
                         + " would leave the opponent a forced win in "
                         + std::to_string(r.replacedPlies) + " plies: played"
-                        + FormatLine(e.BestLine, 1) + " instead");
+                        + FormatLine(bestLine, 1) + " instead");
     else if (r.allLose)
         notes.emplace_back("threat search: every move checked leaves the opponent a forced win");
     notes.push_back("threat search: " + std::to_string(r.nodes) + " positions in "

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/engine.h"
+#include "threats/root_threats.h"
 
 namespace pentad {
 
@@ -40,5 +41,7 @@ std::string FormatThreatWin(const Engine& e, int32_t elapsedMs);
 // win and the moves kept against it, a move given up because it left the opponent one, and the
 // solver's positions and time. Empty without threat checks.
 std::vector<std::string> FormatThreatNotes(const Engine& e);
+// The same from a report, `bestLine` the line played.
+std::vector<std::string> FormatThreatNotes(const ThreatReport& r, const int16_t* bestLine);
 
 }  // namespace pentad

@@ -181,7 +181,8 @@ bool RootThreats::BeforeSearch(Engine& e, int32_t side, int32_t targetMs) {
             if (marks[cell] && e.Board[cell] == EMPTY && RunClock(e) < deadline
                 && !LeavesOpponentWin(e, side, cell, deadline, nullptr, true))
                 kept[++kept[0]] = int16_t(cell);
-        restricted       = kept[0] > 0 && RunClock(e) < deadline;
+        report.keptCut   = RunClock(e) >= deadline;
+        restricted       = kept[0] > 0 && !report.keptCut;
         report.keptMoves = restricted ? kept[0] : 0;
     }
     report.solverMs = RunClock(e) - start;

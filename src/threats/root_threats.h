@@ -16,7 +16,8 @@ struct ThreatReport {
     ThreatMode   ownMode;   // how it was proven
     ThreatResult opponent;  // the opponent's win were it to move, when proven
     ThreatMode   opponentMode;
-    int32_t      keptMoves     = 0;   // root moves kept against it; 0 when none was stopping it
+    int32_t      keptMoves     = 0;      // root moves kept against it; 0 when none was stopping it
+    bool         keptCut       = false;  // the clock stopped the checks of the moves to keep
     int32_t      replaced      = -1;  // the search's move, when it left the opponent a forced win
     int32_t      replacedPlies = 0;
     bool         allLose       = false;  // every move checked left the opponent a forced win

@@ -67,5 +67,39 @@ TEST(SearchReport, MessageFileLineUsesTheSameFigures) {
         "Pentad: depth 15 ev none nd 812 sp 81200 tm 10; book move");
 }
 
+TEST(SearchReport, TheOpponentsThreatNoteSaysWhatTheRootDidAgainstIt) {
+    struct Case {
+        ThreatMode  mode;
+        int32_t     kept;
+        bool        cut;
+        const char* ending;
+    } cases[] = {
+        {ThreatMode::FOURS, 7, false, "; the root keeps the 7 moves that stop it"},
+        {ThreatMode::FOURS, 0, false, "; no move checked stops it"},
+        {ThreatMode::FOURS, 0, true,
+            "; the clock stopped the checks of the moves that might stop it"},
+        {ThreatMode::FOURS_AND_THREES, 0, false, "; the root is not narrowed against threes"},
+    };
+
+    const int16_t bestLine[] = {1, CellOf(9, 9)};
+    for (const Case& c : cases) {
+        ThreatReport r;
+        r.opponent.status                    = ThreatStatus::WIN;
+        r.opponent.plies                     = 3;
+        r.opponent.line[0]                   = 3;
+        r.opponent.line[1]                   = CellOf(6, 8);
+        r.opponent.line[2]                   = CellOf(4, 8);
+        r.opponent.line[3]                   = CellOf(9, 8);
+        r.opponentMode                       = c.mode;
+        r.keptMoves                          = c.kept;
+        r.keptCut                            = c.cut;
+        const std::vector<std::string> notes = FormatThreatNotes(r, bestLine);
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_EQ(notes[0], std::string("threat search: the opponent threatens a forced win by ")
+                                + (c.mode == ThreatMode::FOURS ? "fours" : "fours and threes")
+                                + " in 3 plies, line 6,8 4,8 9,8" + c.ending);
+    }
+}
+
 }  // namespace
 }  // namespace pentad
