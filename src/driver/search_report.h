@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "board/engine.h"
-#include "threats/root_threats.h"
 
 namespace pentad {
+
+struct ThreatReport;
 
 struct SearchFigures {
     int32_t                depth = 0;      // depth limit
