@@ -2,7 +2,6 @@
 // between strong engines where the side to move has a forced win.
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 #include "board/random.h"
@@ -27,11 +26,7 @@ std::unique_ptr<Engine> EngineFromStones(const char* stones) {
     SetRandomSeed(*e, 1);
     if (!StartEngine(*e))
         return nullptr;
-    int x, y, used, count = 0;
-    while (std::sscanf(stones, " %d,%d%n", &x, &y, &used) == 2) {
-        PlaceStone(*e, CellOf(x, y), count++ % 2 == 0 ? BLACK : WHITE);
-        stones += used;
-    }
+    PlaceStoneList(*e, stones);
     return e;
 }
 

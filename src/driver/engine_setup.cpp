@@ -3,6 +3,7 @@
 #include "driver/engine_setup.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "board/random.h"
@@ -64,6 +65,17 @@ void ExchangeColours(char* boardText) {
         else if (boardText[cell] == 'O')
             boardText[cell] = 'X';
     }
+}
+
+Colour PlaceStoneList(Engine& e, const char* stones) {
+    int x, y, used, count = 0;
+    while (std::sscanf(stones, " %d,%d%n", &x, &y, &used) == 2) {
+        if (x < 0 || x >= BOARD_SIZE || y < 0 || y >= BOARD_SIZE || e.Board[CellOf(x, y)] != EMPTY)
+            break;
+        PlaceStone(e, CellOf(x, y), count++ % 2 == 0 ? BLACK : WHITE);
+        stones += used;
+    }
+    return count % 2 == 0 ? BLACK : WHITE;
 }
 
 void SetUpSearch(Engine& e, const SearchSetup& setup) {

@@ -28,6 +28,11 @@ void DrawBoardText(char* boardText, const char* const* rows, size_t rowCount);
 // Exchanges X and O in BoardText.
 void ExchangeColours(char* boardText);
 
+// Places stones written "x,y" in game order, Black first, separated by spaces, up to the first that
+// is not written so or not on a free cell of the board; returns the side to move after them. For
+// tools, benchmarks and tests.
+Colour PlaceStoneList(Engine& e, const char* stones);
+
 // What a move's search is set up from: the position, the limits and the clock, and what the
 // search shares with the caller. Pointers are not owned.
 struct SearchSetup {

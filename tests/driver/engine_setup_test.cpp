@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "board/random.h"
+#include "board/stones.h"
 #include "driver/engine_setup.h"
 #include "search/clock.h"
 #include "search/transposition_table.h"
@@ -55,6 +56,38 @@ TEST(EngineSetup, AUsedEngineIsSetUpAsAFreshOne) {
     EXPECT_EQ(used->Threads, nullptr);
     EXPECT_EQ(used->DeepenPastSchedule, 0);
     EXPECT_EQ(used->DeepWidthStep, 2);
+}
+
+// Stones in game order stop at the first that cannot be placed: a stone is never put on another or
+// off the board.
+TEST(EngineSetup, AStoneListStopsAtTheFirstStoneThatCannotBePlaced) {
+    const struct {
+        const char* stones;
+        int         placed;
+    } cases[] = {
+        {"", 0}, {"9,9 10,10 9,10", 3}, {" 9,9  10,10 ", 2}, {"9,9 9,9 10,10", 1},  // on a stone
+        {"9,9 20,3 10,10", 1},                                                      // off the board
+        {"9,9 -1,3", 1}, {"9,9 x 10,10", 1}, {"9,9 10,10 15,15", 2},  // off a board of 15
+    };
+
+    for (const auto& c : cases) {
+        auto e       = std::make_unique<Engine>();
+        e->BoardSize = 15;
+        SetRandomSeed(*e, 1);
+        ASSERT_TRUE(StartEngine(*e));
+        const Colour toMove = PlaceStoneList(*e, c.stones);
+        int          black = 0, white = 0;
+        for (int cell = 0; cell < CELL_NB; ++cell) {
+            black += e->Board[cell] == BLACK;
+            white += e->Board[cell] == WHITE;
+        }
+        EXPECT_EQ(black, (c.placed + 1) / 2) << c.stones;
+        EXPECT_EQ(white, c.placed / 2) << c.stones;
+        EXPECT_EQ(toMove, c.placed % 2 == 0 ? BLACK : WHITE) << c.stones;
+        if (c.placed >= 1) {
+            EXPECT_EQ(e->Board[CellOf(9, 9)], BLACK) << c.stones;
+        }
+    }
 }
 
 }  // namespace

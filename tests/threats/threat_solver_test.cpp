@@ -1,8 +1,8 @@
 // The threat solver against the slow plain search on random positions, its lines replayed against
-// every defence, positions where the defender's own fours decide, and wins of strong engines' games.
+// every defence, positions where the defender's own fours decide, and wins of strong engines'
+// games.
 
 #include <algorithm>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -10,6 +10,7 @@
 
 #include "board/position_oracle.h"
 #include "board/stones.h"
+#include "driver/engine_setup.h"
 #include "search/search_setup.h"
 #include "support/test_position.h"
 #include "threats/plain_threats.h"
@@ -242,15 +243,6 @@ const GamePositionCase GAME_POSITIONS[] = {
     {"10,9 11,10 11,12 9,11 7,11 12,10 13,10 9,13 9,10", {"10,12"}},
 };
 
-Colour PlaceGameStones(Engine& e, const char* stones) {
-    int x, y, used, count = 0;
-    while (std::sscanf(stones, " %d,%d%n", &x, &y, &used) == 2) {
-        PlaceStone(e, CellOf(x, y), count++ % 2 == 0 ? BLACK : WHITE);
-        stones += used;
-    }
-    return count % 2 == 0 ? BLACK : WHITE;
-}
-
 // Plays the proven line; where it ends short of the five (a position the table had proven), the
 // solver proves the rest from there, so the whole line is checked stone by stone.
 void PlayLineToFive(Engine& e, Colour attacker, const ThreatLimits& limits) {
@@ -277,7 +269,7 @@ void PlayLineToFive(Engine& e, Colour attacker, const ThreatLimits& limits) {
 TEST(ThreatSolver, ProvesWinsOfStrongEnginesGames) {
     for (const GamePositionCase& c : GAME_POSITIONS) {
         auto         e        = StartedEngine();
-        const Colour attacker = PlaceGameStones(*e, c.stones);
+        const Colour attacker = PlaceStoneList(*e, c.stones);
         ThreatLimits limits   = Unlimited(12, true);
         limits.nodes          = 500'000;
         SharedSolver().NewSearch();
