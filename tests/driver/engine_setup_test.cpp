@@ -65,9 +65,14 @@ TEST(EngineSetup, AStoneListStopsAtTheFirstStoneThatCannotBePlaced) {
         const char* stones;
         int         placed;
     } cases[] = {
-        {"", 0}, {"9,9 10,10 9,10", 3}, {" 9,9  10,10 ", 2}, {"9,9 9,9 10,10", 1},  // on a stone
-        {"9,9 20,3 10,10", 1},                                                      // off the board
-        {"9,9 -1,3", 1}, {"9,9 x 10,10", 1}, {"9,9 10,10 15,15", 2},  // off a board of 15
+        {"", 0},                 // none
+        {"9,9 10,10 9,10", 3},   // all
+        {" 9,9  10,10 ", 2},     // any blanks around
+        {"9,9 9,9 10,10", 1},    // on a stone
+        {"9,9 20,3 10,10", 1},   // off the board
+        {"9,9 -1,3", 1},         // off the board
+        {"9,9 x 10,10", 1},      // not a stone
+        {"9,9 10,10 15,15", 2},  // off a board of 15
     };
 
     for (const auto& c : cases) {
