@@ -1,0 +1,62 @@
+// The hand-set values: a value per line pattern summed over a cell's four lines, a bonus per
+// threat class, and the threat mix from what each side can do next.
+
+#include "pvs/eval_weights.h"
+
+#include <memory>
+
+namespace pentad {
+
+namespace {
+
+// A line pattern's worth on an empty cell, and a threat class's on top.
+constexpr int16_t PATTERN_VALUE[LINE_PATTERN_NB] = {
+    0, 0, 1, 2, 4, 8, 10, 12, 8, 16, 20, 16, 40, 60};
+constexpr int16_t THREAT_VALUE[THREAT_CLASS_NB] = {
+    0, 5, 6, 15, 20, 25, 40, 60, 20, 40, 80, 100, 150};
+
+// Move ordering: making a threat, and taking the opponent's cell.
+constexpr int16_t ATTACK_SCORE[THREAT_CLASS_NB] = {
+    0, 80, 100, 250, 300, 700, 1000, 2500, 600, 1200, 5000, 10000, 30000};
+constexpr int16_t DEFEND_SCORE[THREAT_CLASS_NB] = {
+    0, 50, 60, 150, 200, 500, 700, 2000, 200, 400, 4000, 8000, 20000};
+
+// The mover's next threat is worth more than the other side's: the mover plays it first.
+constexpr int16_t MOVER_LEVEL_VALUE[THREAT_LEVEL_NB] = {0, 100, 400, 40, 800, 1500};
+constexpr int16_t OTHER_LEVEL_VALUE[THREAT_LEVEL_NB] = {0, -40, -100, -10, -120, -150};
+
+EvalWeights MakeHandSet() {
+    EvalWeights w{};
+    const auto& codes = CellCodes();
+    for (int code = 0; code < CELL_CODE_NB; ++code) {
+        int patternSum = 0;
+        for (int d = 0; d < DIRECTION_NB; ++d)
+            patternSum += PATTERN_VALUE[codes.patterns[code][d]];
+        const int threat    = codes.threat[code];
+        w.own[code]         = int16_t(patternSum + THREAT_VALUE[threat]);
+        w.other[code]       = int16_t((patternSum + THREAT_VALUE[threat]) * 3 / 4);
+        w.attackScore[code] = int16_t(ATTACK_SCORE[threat] + 4 * patternSum);
+        w.defendScore[code] = int16_t(DEFEND_SCORE[threat] + 3 * patternSum);
+    }
+    for (int mover = 0; mover < THREAT_LEVEL_NB; ++mover)
+        for (int other = 0; other < THREAT_LEVEL_NB; ++other) {
+            int value = MOVER_LEVEL_VALUE[mover] + OTHER_LEVEL_VALUE[other];
+            // A double three wins only when the other side has no four to break it with.
+            if (mover == LEVEL_DOUBLE_F3 && other >= LEVEL_B4)
+                value -= 200;
+            w.threatMix[mover][other] = int16_t(value);
+        }
+    return w;
+}
+
+}  // namespace
+
+const EvalWeights& HandSetWeights() {
+    static const std::unique_ptr<EvalWeights> weights =
+        std::make_unique<EvalWeights>(MakeHandSet());
+    return *weights;
+}
+
+const EvalWeights& ActiveWeights() { return HandSetWeights(); }
+
+}  // namespace pentad

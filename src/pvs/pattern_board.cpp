@@ -1,0 +1,305 @@
+// The lean board: its upkeep as stones come and go, and its recomputation from the stones.
+
+#include "pvs/pattern_board.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "board/geometry.h"
+
+namespace pentad {
+
+namespace {
+
+constexpr int DX[DIRECTION_NB] = {1, 1, 0, -1};
+constexpr int DY[DIRECTION_NB] = {0, 1, 1, 1};
+
+bool OnBoard(int x, int y, int size) { return x >= 0 && y >= 0 && x < size && y < size; }
+
+// The neighbourhood of a stone: the square of three around it and the cells four away along
+// its lines.
+bool InNeighbourhood(int dx, int dy) {
+    const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    if (ax == 0 && ay == 0)
+        return false;
+    if (ax <= 3 && ay <= 3)
+        return true;
+    return (ax == 4 || ay == 4) && (ax == 0 || ay == 0 || ax == ay);
+}
+
+struct Offset {
+    int8_t dx, dy;
+};
+
+struct Neighbourhood {
+    Offset offsets[64];
+    int    count = 0;
+};
+
+const Neighbourhood& NeighbourOffsets() {
+    static const Neighbourhood hood = [] {
+        Neighbourhood n;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (InNeighbourhood(dx, dy))
+                    n.offsets[n.count++] = Offset{int8_t(dx), int8_t(dy)};
+        return n;
+    }();
+    return hood;
+}
+
+uint64_t SplitMix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+}  // namespace
+
+uint64_t StoneKey(Colour c, int cell) {
+    static const auto keys = [] {
+        struct Keys {
+            uint64_t of[2][CELL_NB];
+        } k{};
+        for (int s = 0; s < 2; ++s)
+            for (int i = 0; i < CELL_NB; ++i)
+                k.of[s][i] = SplitMix(uint64_t(s * CELL_NB + i) + 0x5EED);
+        return k;
+    }();
+    return keys.of[Side(c)][cell];
+}
+
+uint64_t PatternBoard::KeyAfter(int cell) const { return key ^ StoneKey(toMove, cell); }
+
+void PatternBoard::Reset(int boardSize, const EvalWeights& w) {
+    size       = std::clamp(boardSize, MIN_BOARD_SIZE, BOARD_SIZE);
+    stoneCount = 0;
+    toMove     = BLACK;
+    key        = 0;
+    weights    = &w;
+    std::memset(threatCount, 0, sizeof threatCount);
+    std::memset(ownSum, 0, sizeof ownSum);
+    std::memset(otherSum, 0, sizeof otherSum);
+    std::memset(nearStones, 0, sizeof nearStones);
+    std::memset(lineCode, 0, sizeof lineCode);
+    std::memset(forwardSpan, 0, sizeof forwardSpan);
+    std::memset(backwardSpan, 0, sizeof backwardSpan);
+    candidates = CellSet{};
+    for (auto& perColour : threatCells)
+        for (auto& set : perColour)
+            set = CellSet{};
+    for (int cell = 0; cell < CELL_NB; ++cell) {
+        const int x = XOf(cell), y = YOf(cell);
+        stone[cell] = OnBoard(x, y, size) ? EMPTY : OFF_BOARD;
+        if (stone[cell] == OFF_BOARD)
+            continue;
+        for (int d = 0; d < DIRECTION_NB; ++d) {
+            int forward = 0, backward = 0;
+            while (
+                forward < 4 && OnBoard(x + (forward + 1) * DX[d], y + (forward + 1) * DY[d], size))
+                ++forward;
+            while (backward < 4
+                   && OnBoard(x - (backward + 1) * DX[d], y - (backward + 1) * DY[d], size))
+                ++backward;
+            forwardSpan[cell][d]  = uint8_t(forward);
+            backwardSpan[cell][d] = uint8_t(backward);
+            // The first cell beyond an edge counts as a stone of the other colour in both views.
+            int edge = 0;
+            if (forward < 4)
+                edge += 2 * DigitWeight[3 - forward];
+            if (backward < 4)
+                edge += 2 * DigitWeight[4 + backward];
+            lineCode[0][cell][d] = lineCode[1][cell][d] = uint16_t(edge);
+        }
+        Refresh(cell);
+        Count(cell);
+    }
+}
+
+void PatternBoard::Refresh(int cell) {
+    const uint8_t* table = LinePatternTable();
+    const auto&    codes = CellCodes();
+    for (int s = 0; s < 2; ++s) {
+        uint8_t* p = pattern[s][cell];
+        for (int d = 0; d < DIRECTION_NB; ++d)
+            p[d] = table[lineCode[s][cell][d]];
+        code[s][cell]   = codes.code[PatternQuad(p[0], p[1], p[2], p[3])];
+        threat[s][cell] = codes.threat[code[s][cell]];
+    }
+}
+
+void PatternBoard::Forget(int cell) {
+    for (int s = 0; s < 2; ++s) {
+        ownSum[s] -= weights->own[code[s][cell]];
+        otherSum[s] -= weights->other[code[s][cell]];
+        threatCells[s][threat[s][cell]].Remove(cell);
+        --threatCount[s][threat[s][cell]];
+    }
+}
+
+void PatternBoard::Count(int cell) {
+    for (int s = 0; s < 2; ++s) {
+        ownSum[s] += weights->own[code[s][cell]];
+        otherSum[s] += weights->other[code[s][cell]];
+        threatCells[s][threat[s][cell]].Add(cell);
+        ++threatCount[s][threat[s][cell]];
+    }
+}
+
+template<bool Putting>
+void PatternBoard::UpdateLines(int cell, Colour c) {
+    const int      own = Side(c), opp = 1 - own;
+    const uint8_t* table = LinePatternTable();
+    const auto&    codes = CellCodes();
+    for (int d = 0; d < DIRECTION_NB; ++d) {
+        const int step  = DIRECTION_STEP[d];
+        auto      visit = [&](int n, int weight) {
+            if constexpr (Putting) {
+                lineCode[own][n][d] = uint16_t(lineCode[own][n][d] + weight);
+                lineCode[opp][n][d] = uint16_t(lineCode[opp][n][d] + 2 * weight);
+            } else {
+                lineCode[own][n][d] = uint16_t(lineCode[own][n][d] - weight);
+                lineCode[opp][n][d] = uint16_t(lineCode[opp][n][d] - 2 * weight);
+            }
+            if (stone[n] != EMPTY)
+                return;
+            Forget(n);
+            // Only direction d of the cell changed.
+            for (int s = 0; s < 2; ++s) {
+                uint8_t* p   = pattern[s][n];
+                p[d]         = table[lineCode[s][n][d]];
+                code[s][n]   = codes.code[PatternQuad(p[0], p[1], p[2], p[3])];
+                threat[s][n] = codes.threat[code[s][n]];
+            }
+            Count(n);
+        };
+        // The stone lies k steps behind a cell ahead of it (its digit 3 + k) and k steps ahead
+        // of a cell behind it (digit 4 - k).
+        for (int k = 1; k <= forwardSpan[cell][d]; ++k)
+            visit(cell + k * step, DigitWeight[3 + k]);
+        for (int k = 1; k <= backwardSpan[cell][d]; ++k)
+            visit(cell - k * step, DigitWeight[4 - k]);
+    }
+}
+
+template<int Delta>
+void PatternBoard::TouchNeighbourhood(int cell) {
+    const Neighbourhood& hood = NeighbourOffsets();
+    const int            x = XOf(cell), y = YOf(cell);
+    for (int k = 0; k < hood.count; ++k) {
+        const int nx = x + hood.offsets[k].dx, ny = y + hood.offsets[k].dy;
+        if (!OnBoard(nx, ny, size))
+            continue;
+        const int n   = CellOf(nx, ny);
+        nearStones[n] = uint8_t(nearStones[n] + Delta);
+        if constexpr (Delta > 0) {
+            if (nearStones[n] == 1 && stone[n] == EMPTY)
+                candidates.Add(n);
+        } else {
+            if (nearStones[n] == 0)
+                candidates.Remove(n);
+        }
+    }
+}
+
+void PatternBoard::Put(int cell) {
+    const Colour c = toMove;
+    Forget(cell);
+    stone[cell] = uint8_t(c);
+    key ^= StoneKey(c, cell);
+    moves[stoneCount++] = int16_t(cell);
+    UpdateLines<true>(cell, c);
+    TouchNeighbourhood<1>(cell);
+    candidates.Remove(cell);
+    toMove = Opponent(c);
+}
+
+void PatternBoard::Take() {
+    const int    cell = moves[--stoneCount];
+    const Colour c    = Colour(stone[cell]);
+    stone[cell]       = EMPTY;
+    key ^= StoneKey(c, cell);
+    UpdateLines<false>(cell, c);
+    Refresh(cell);
+    Count(cell);
+    TouchNeighbourhood<-1>(cell);
+    if (nearStones[cell] > 0)
+        candidates.Add(cell);
+    toMove = c;
+}
+
+bool PatternBoard::IsConsistent() const {
+    PatternBoard fresh;
+    fresh.Reset(size, *weights);
+    bool ok = true;
+    for (int cell = 0; cell < CELL_NB; ++cell) {
+        if (stone[cell] == OFF_BOARD)
+            continue;
+        const int x = XOf(cell), y = YOf(cell);
+        // Line codes straight from the stones, in both views.
+        for (int s = 0; s < 2; ++s)
+            for (int d = 0; d < DIRECTION_NB; ++d) {
+                int expected = 0;
+                for (int i = 0; i < 8; ++i) {
+                    int       k  = DigitOffset[i];
+                    const int nx = x + k * DX[d], ny = y + k * DY[d];
+                    int       digit = 0;
+                    if (OnBoard(nx, ny, size)) {
+                        const int st = stone[CellOf(nx, ny)];
+                        digit        = st == EMPTY ? 0 : st == s + 1 ? 1 : 2;
+                    } else {
+                        // Only the first cell beyond the edge counts.
+                        const int back = k > 0 ? k - 1 : k + 1;
+                        digit          = OnBoard(x + back * DX[d], y + back * DY[d], size) ? 2 : 0;
+                    }
+                    expected += digit * DigitWeight[i];
+                }
+                ok &= lineCode[s][cell][d] == expected;
+            }
+        int near = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (InNeighbourhood(dx, dy) && OnBoard(x + dx, y + dy, size)
+                    && stone[CellOf(x + dx, y + dy)] != EMPTY)
+                    ++near;
+        ok &= nearStones[cell] == near;
+        ok &= candidates.Has(cell) == (stone[cell] == EMPTY && near > 0);
+    }
+    // Patterns, codes and classes of the empty cells from the recomputed codes.
+    for (int cell = 0; cell < CELL_NB; ++cell) {
+        if (stone[cell] != EMPTY)
+            continue;
+        std::memcpy(fresh.lineCode[0][cell], lineCode[0][cell], sizeof lineCode[0][cell]);
+        std::memcpy(fresh.lineCode[1][cell], lineCode[1][cell], sizeof lineCode[1][cell]);
+        fresh.Refresh(cell);
+    }
+    int32_t  own[2] = {0, 0}, other[2] = {0, 0};
+    int16_t  counts[2][THREAT_CLASS_NB] = {};
+    uint64_t expectedKey                = 0;
+    for (int cell = 0; cell < CELL_NB; ++cell) {
+        if (stone[cell] == BLACK || stone[cell] == WHITE)
+            expectedKey ^= StoneKey(Colour(stone[cell]), cell);
+        if (stone[cell] != EMPTY)
+            continue;
+        for (int s = 0; s < 2; ++s) {
+            ok &= std::memcmp(pattern[s][cell], fresh.pattern[s][cell], DIRECTION_NB) == 0;
+            ok &= code[s][cell] == fresh.code[s][cell] && threat[s][cell] == fresh.threat[s][cell];
+            own[s] += weights->own[code[s][cell]];
+            other[s] += weights->other[code[s][cell]];
+            ++counts[s][threat[s][cell]];
+            for (int cls = 0; cls < THREAT_CLASS_NB; ++cls)
+                ok &= threatCells[s][cls].Has(cell) == (cls == threat[s][cell]);
+        }
+    }
+    for (int s = 0; s < 2; ++s) {
+        ok &= own[s] == ownSum[s] && other[s] == otherSum[s];
+        ok &= std::memcmp(counts[s], threatCount[s], sizeof counts[s]) == 0;
+        for (int cls = 0; cls < THREAT_CLASS_NB; ++cls)
+            ok &= threatCells[s][cls].Count() == threatCount[s][cls];
+    }
+    ok &= expectedKey == key;
+    return ok;
+}
+
+}  // namespace pentad

@@ -1,0 +1,3 @@
+list(APPEND PENTAD_TEST_SOURCES
+  tests/pvs/pattern_board_test.cpp
+)
