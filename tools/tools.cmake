@@ -38,3 +38,15 @@ file(READ ${CMAKE_SOURCE_DIR}/tests/bench_signature.txt PENTAD_BENCH_SIGNATURE)
 string(STRIP "${PENTAD_BENCH_SIGNATURE}" PENTAD_BENCH_SIGNATURE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tests/bench_signature.txt)
 add_test(NAME bench_signature COMMAND pentad-bench --quick --expect ${PENTAD_BENCH_SIGNATURE})
+
+# pentad-pattern-bench: the pattern search on the same suite at a fixed depth on one thread; its
+# signature is the sum of the nodes. CI checks it against tests/pattern_bench_signature.txt: a
+# commit that changes the pattern search's results updates that file and says why.
+add_executable(pentad-pattern-bench tools/pattern_bench_tool.cpp tools/bench_position_file.cpp)
+target_link_libraries(pentad-pattern-bench PRIVATE pentad_core)
+pentad_target_flags(pentad-pattern-bench)
+file(READ ${CMAKE_SOURCE_DIR}/tests/pattern_bench_signature.txt PENTAD_PATTERN_BENCH_SIGNATURE)
+string(STRIP "${PENTAD_PATTERN_BENCH_SIGNATURE}" PENTAD_PATTERN_BENCH_SIGNATURE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tests/pattern_bench_signature.txt)
+add_test(NAME pattern_bench_signature
+  COMMAND pentad-pattern-bench --expect ${PENTAD_PATTERN_BENCH_SIGNATURE})

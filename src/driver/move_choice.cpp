@@ -43,11 +43,12 @@ MoveChoice ChooseMove(Engine& e, IterationObserver observer, void* context) {
     return ChooseMoveWithBook(e, EmbeddedBook(), EmbeddedBookSize(), observer, context);
 }
 
-MoveChoice ChooseMoveWithBook(
-    Engine& e, const uint8_t* book, size_t bookSize, IterationObserver observer, void* context) {
-    MoveChoice choice;
-    if (!StartEngine(e))
-        return {ChoiceStatus::NO_PATTERN_TABLES, -1, {}};
+bool PrepareMoveChoice(Engine& e, const uint8_t* book, size_t bookSize, MoveChoice& choice) {
+    choice = MoveChoice{};
+    if (!StartEngine(e)) {
+        choice.status = ChoiceStatus::NO_PATTERN_TABLES;
+        return false;
+    }
     LoadBook(e, book, bookSize);
     PlaceBoardText(e);
 
@@ -56,12 +57,24 @@ MoveChoice ChooseMoveWithBook(
         const int column = NextRandom(e) % FIRST_MOVE_REGION + first;  // the first draw: column
         const int row    = NextRandom(e) % FIRST_MOVE_REGION + first;
         choice.move      = CellOf(column, row);
-        return choice;
+        return false;
     }
-    if (!HasEmptyCell(e))
-        return {ChoiceStatus::BOARD_FULL, -1, {}};
-    if (!e.Table)
-        return {ChoiceStatus::NO_TABLE, -1, {}};
+    if (!HasEmptyCell(e)) {
+        choice.status = ChoiceStatus::BOARD_FULL;
+        return false;
+    }
+    if (!e.Table) {
+        choice.status = ChoiceStatus::NO_TABLE;
+        return false;
+    }
+    return true;
+}
+
+MoveChoice ChooseMoveWithBook(
+    Engine& e, const uint8_t* book, size_t bookSize, IterationObserver observer, void* context) {
+    MoveChoice choice;
+    if (!PrepareMoveChoice(e, book, bookSize, choice))
+        return choice;
     ApplyOpeningRules(e);
     choice.summary.bookHit = e.BookHit != 0;
     Recorder recorder{&choice.summary, observer, context};

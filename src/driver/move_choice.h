@@ -58,4 +58,9 @@ MoveChoice ChooseMoveWithBook(Engine& e,
     IterationObserver                 observer = nullptr,
     void*                             context  = nullptr);
 
+// What every move choice does before its search: starts the engine with the book, places the
+// stones and draws the first move of a game. True when a search must choose the move; otherwise
+// `choice` holds the drawn move or what stops the choice.
+bool PrepareMoveChoice(Engine& e, const uint8_t* book, size_t bookSize, MoveChoice& choice);
+
 }  // namespace pentad

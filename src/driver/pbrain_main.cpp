@@ -25,6 +25,8 @@ constexpr pentad::HelpLine OPTIONS[] = {
     {"--heed-forecast", "no time plan: start an iteration only when it may end by the deadline"},
     {"--to-deadline", "no time plan: deepen until the deadline cuts the search"},
     {"--no-threat-search", "no threat solver around the root search (the search alone)"},
+    {"--pattern", "choose moves with the pattern search (every candidate, fours as quiescence)"},
+    {"--classic", "choose moves with the budgeted search"},
     {"--deep-width-step N", "widen each budget class past the schedule by N moves (0 to 8; 1)"},
 };
 
@@ -49,6 +51,12 @@ int main(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--fixed-schedule") == 0) {
             options.deepening = 0;
+            continue;
+        } else if (std::strcmp(argv[i], "--pattern") == 0) {
+            options.patternSearch = true;
+            continue;
+        } else if (std::strcmp(argv[i], "--classic") == 0) {
+            options.patternSearch = false;
             continue;
         } else if (std::strcmp(argv[i], "--no-threat-search") == 0) {
             options.threatSearch = false;

@@ -14,6 +14,7 @@
 #include "book/book.h"
 #include "driver/engine_setup.h"
 #include "driver/move_choice.h"
+#include "driver/pattern_choice.h"
 #include "driver/search_report.h"
 #include "driver/text_fields.h"
 #include "search/root_search.h"
@@ -54,6 +55,15 @@ void ReportIteration(Engine& e, void* context, int64_t, int32_t depth, int32_t e
         std::fprintf(out, "MESSAGE %s\n", FormatDecidedMove(e, elapsedMs).c_str());
     else
         std::fprintf(out, "MESSAGE %s\n", FormatIteration(e, depth, elapsedMs).c_str());
+    std::fflush(out);
+}
+
+// Every iteration of the pattern search as a MESSAGE line.
+void ReportPatternIteration(const PatternReport& r, void* context) {
+    std::FILE*    out = static_cast<std::FILE*>(context);
+    SearchFigures figures{r.depth, r.score, r.nodes, r.elapsedMs};
+    std::fprintf(out, "MESSAGE %s pv%s\n", FormatSearchFigures(figures).c_str(),
+        FormatLine(r.line, r.line[0]).c_str());
     std::fflush(out);
 }
 
@@ -322,13 +332,14 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     setup.deepening           = options.deepening;
     setup.deepWidthStep       = options.deepWidthStep;
     const int32_t threadCount = SearchThreadCount();
-    if (threadCount == 1)
+    const bool    usePattern  = options.patternSearch && options.deepening != 0;
+    if (threadCount == 1 || usePattern)
         threads.reset();
     else if (!threads || threads->Count() != threadCount)
         threads = std::make_unique<SearchThreads>(threadCount);
     setup.threads = threads.get();
     // Never under the fixed schedule, whose moves are the file program's.
-    if (options.threatSearch && options.deepening != 0) {
+    if (options.threatSearch && options.deepening != 0 && !usePattern) {
         if (!threats)
             threats = std::make_unique<RootThreats>();
         setup.threats = threats.get();
@@ -336,7 +347,15 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     Engine& e = *engine;
     SetUpSearch(e, setup);
 
-    const MoveChoice choice = ChooseMove(e, &ReportIteration, out);
+    PatternResult detail;
+    MoveChoice    choice;
+    if (usePattern) {
+        if (!pattern || pattern->Threads() != threadCount)
+            pattern = std::make_unique<PatternSearch>(threadCount);
+        choice = ChoosePatternMove(e, *pattern, &ReportPatternIteration, out, &detail);
+    } else {
+        choice = ChooseMove(e, &ReportIteration, out);
+    }
     ReleaseBook(e);
     switch (choice.status) {
     case ChoiceStatus::OK:
@@ -354,6 +373,9 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
         Answer("ERROR no move found");
         return;
     }
+    if (usePattern && detail.decision != PatternDecision::SEARCHED)
+        Answer("MESSAGE %s %d,%d", DescribeDecision(detail.decision), XOf(choice.move),
+            YOf(choice.move));
     for (const std::string& note : FormatThreatNotes(e))
         Answer("MESSAGE %s", note.c_str());
     std::copy(position, position + CELL_NB, stones);

@@ -13,6 +13,7 @@
 #include "driver/command_reader.h"
 #include "driver/manager_settings.h"
 #include "platform/platform.h"
+#include "pvs/pattern_search.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
 #include "search/search_threads.h"
@@ -44,6 +45,9 @@ struct PipeOptions {
     // The threat solver around the root search; never under the fixed schedule, whose moves are
     // the file program's.
     bool threatSearch = true;
+    // The pattern search chooses the moves instead of the budgeted search; never under the fixed
+    // schedule.
+    bool patternSearch = false;
 };
 
 // The time kept free of the per-move limit: 500 ms for long limits, a tenth of short ones, never
@@ -107,6 +111,7 @@ private:
     std::unique_ptr<Engine>             engine;
     std::unique_ptr<SearchThreads>      threads;  // the helpers, when more than one thread searches
     std::unique_ptr<RootThreats>        threats;  // made at the first move that uses them
+    std::unique_ptr<PatternSearch>      pattern;  // made at the first move that uses it
     StopwatchClock                      requestClock;  // restarts as each line arrives
 };
 

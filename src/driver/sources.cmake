@@ -7,6 +7,7 @@ list(APPEND PENTAD_CORE_SOURCES
   src/driver/move_choice.cpp
   src/driver/opening_rules.cpp
   src/driver/parameters.cpp
+  src/driver/pattern_choice.cpp
   src/driver/pipe_session.cpp
   src/driver/program_help.cpp
   src/driver/search_report.cpp

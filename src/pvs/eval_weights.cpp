@@ -22,8 +22,8 @@ constexpr int16_t DEFEND_SCORE[THREAT_CLASS_NB] = {
     0, 50, 60, 150, 200, 500, 700, 2000, 200, 400, 4000, 8000, 20000};
 
 // The mover's next threat is worth more than the other side's: the mover plays it first.
-constexpr int16_t MOVER_LEVEL_VALUE[THREAT_LEVEL_NB] = {0, 100, 400, 40, 800, 1500};
-constexpr int16_t OTHER_LEVEL_VALUE[THREAT_LEVEL_NB] = {0, -40, -100, -10, -120, -150};
+constexpr int16_t MOVER_LEVEL_VALUE[THREAT_LEVEL_NB] = {0, 40, 100, 400, 800, 1500};
+constexpr int16_t OTHER_LEVEL_VALUE[THREAT_LEVEL_NB] = {0, -10, -40, -100, -120, -150};
 
 EvalWeights MakeHandSet() {
     EvalWeights w{};
@@ -34,7 +34,7 @@ EvalWeights MakeHandSet() {
             patternSum += PATTERN_VALUE[codes.patterns[code][d]];
         const int threat    = codes.threat[code];
         w.own[code]         = int16_t(patternSum + THREAT_VALUE[threat]);
-        w.other[code]       = int16_t((patternSum + THREAT_VALUE[threat]) * 3 / 4);
+        w.other[code]       = int16_t(patternSum + THREAT_VALUE[threat]);
         w.attackScore[code] = int16_t(ATTACK_SCORE[threat] + 4 * patternSum);
         w.defendScore[code] = int16_t(DEFEND_SCORE[threat] + 3 * patternSum);
     }

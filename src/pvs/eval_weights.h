@@ -10,24 +10,24 @@
 
 namespace pentad {
 
-// The strongest threat a side has on the board, in the evaluation's steps.
+// The strongest threat a side has on the board, in the evaluation's steps, weakest first.
 enum ThreatLevel : uint8_t {
     LEVEL_NONE,
+    LEVEL_B4,         // a four to make, and nothing with it
     LEVEL_F3,         // an open three to make (an open four next)
     LEVEL_DOUBLE_F3,  // two at once
-    LEVEL_B4,         // a four to make
     LEVEL_B4_F3,      // a four and an open three at once
     LEVEL_F4,         // an open four or two fours at once
     THREAT_LEVEL_NB
 };
 
 constexpr ThreatLevel LevelOf(int threatClass) {
-    return threatClass >= T_F4        ? LEVEL_F4
-         : threatClass == T_B4_F3     ? LEVEL_B4_F3
-         : threatClass >= T_B4        ? LEVEL_B4
-         : threatClass == T_DOUBLE_F3 ? LEVEL_DOUBLE_F3
-         : threatClass >= T_F3        ? LEVEL_F3
-                                      : LEVEL_NONE;
+    return threatClass >= T_F4                             ? LEVEL_F4
+         : threatClass == T_B4_F3                          ? LEVEL_B4_F3
+         : threatClass == T_DOUBLE_F3                      ? LEVEL_DOUBLE_F3
+         : threatClass == T_F3 || threatClass == T_F3_PLUS ? LEVEL_F3
+         : threatClass == T_B4 || threatClass == T_B4_PLUS ? LEVEL_B4
+                                                           : LEVEL_NONE;
 }
 
 struct EvalWeights {

@@ -129,12 +129,23 @@ void PatternBoard::Refresh(int cell) {
     }
 }
 
+// Cells without a threat are not kept in a set: nothing asks for them, and most cells have none.
+void PatternBoard::MoveClass(int s, int cell, int from, int to) {
+    if (from != T_NONE) {
+        threatCells[s][from].Remove(cell);
+        --threatCount[s][from];
+    }
+    if (to != T_NONE) {
+        threatCells[s][to].Add(cell);
+        ++threatCount[s][to];
+    }
+}
+
 void PatternBoard::Forget(int cell) {
     for (int s = 0; s < 2; ++s) {
         ownSum[s] -= weights->own[code[s][cell]];
         otherSum[s] -= weights->other[code[s][cell]];
-        threatCells[s][threat[s][cell]].Remove(cell);
-        --threatCount[s][threat[s][cell]];
+        MoveClass(s, cell, threat[s][cell], T_NONE);
     }
 }
 
@@ -142,8 +153,7 @@ void PatternBoard::Count(int cell) {
     for (int s = 0; s < 2; ++s) {
         ownSum[s] += weights->own[code[s][cell]];
         otherSum[s] += weights->other[code[s][cell]];
-        threatCells[s][threat[s][cell]].Add(cell);
-        ++threatCount[s][threat[s][cell]];
+        MoveClass(s, cell, T_NONE, threat[s][cell]);
     }
 }
 
@@ -164,15 +174,24 @@ void PatternBoard::UpdateLines(int cell, Colour c) {
             }
             if (stone[n] != EMPTY)
                 return;
-            Forget(n);
-            // Only direction d of the cell changed.
+            // Only direction d of the cell changed, and often not even its pattern.
             for (int s = 0; s < 2; ++s) {
-                uint8_t* p   = pattern[s][n];
-                p[d]         = table[lineCode[s][n][d]];
-                code[s][n]   = codes.code[PatternQuad(p[0], p[1], p[2], p[3])];
-                threat[s][n] = codes.threat[code[s][n]];
+                uint8_t*      p          = pattern[s][n];
+                const uint8_t newPattern = table[lineCode[s][n][d]];
+                if (newPattern == p[d])
+                    continue;
+                p[d]              = newPattern;
+                const int oldCode = code[s][n];
+                const int newCode = codes.code[PatternQuad(p[0], p[1], p[2], p[3])];
+                code[s][n]        = uint16_t(newCode);
+                ownSum[s] += weights->own[newCode] - weights->own[oldCode];
+                otherSum[s] += weights->other[newCode] - weights->other[oldCode];
+                const int oldThreat = threat[s][n], newThreat = codes.threat[newCode];
+                if (oldThreat != newThreat) {
+                    threat[s][n] = uint8_t(newThreat);
+                    MoveClass(s, n, oldThreat, newThreat);
+                }
             }
-            Count(n);
         };
         // The stone lies k steps behind a cell ahead of it (its digit 3 + k) and k steps ahead
         // of a cell behind it (digit 4 - k).
@@ -287,8 +306,9 @@ bool PatternBoard::IsConsistent() const {
             ok &= code[s][cell] == fresh.code[s][cell] && threat[s][cell] == fresh.threat[s][cell];
             own[s] += weights->own[code[s][cell]];
             other[s] += weights->other[code[s][cell]];
-            ++counts[s][threat[s][cell]];
-            for (int cls = 0; cls < THREAT_CLASS_NB; ++cls)
+            if (threat[s][cell] != T_NONE)
+                ++counts[s][threat[s][cell]];
+            for (int cls = T_NONE + 1; cls < THREAT_CLASS_NB; ++cls)
                 ok &= threatCells[s][cls].Has(cell) == (cls == threat[s][cell]);
         }
     }
@@ -297,6 +317,7 @@ bool PatternBoard::IsConsistent() const {
         ok &= std::memcmp(counts[s], threatCount[s], sizeof counts[s]) == 0;
         for (int cls = 0; cls < THREAT_CLASS_NB; ++cls)
             ok &= threatCells[s][cls].Count() == threatCount[s][cls];
+        ok &= threatCount[s][T_NONE] == 0;
     }
     ok &= expectedKey == key;
     return ok;

@@ -59,6 +59,7 @@ public:
 
     const CellSet& ThreatCells(Colour c, int cls) const { return threatCells[Side(c)][cls]; }
 
+    // Of every class but T_NONE, whose cells are not kept.
     int ThreatCount(Colour c, int cls) const { return threatCount[Side(c)][cls]; }
 
     // Empty cells near the stones: a square of three around each stone and four along its lines.
@@ -87,6 +88,7 @@ private:
     void Refresh(int cell);  // an empty cell's patterns, codes and classes from its line codes
     void Forget(int cell);   // takes an empty cell out of the sums and class sets
     void Count(int cell);    // puts it in
+    void MoveClass(int s, int cell, int from, int to);
     template<int Delta>
     void TouchNeighbourhood(int cell);
 

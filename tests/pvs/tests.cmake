@@ -1,3 +1,4 @@
 list(APPEND PENTAD_TEST_SOURCES
+  tests/pvs/node_moves_test.cpp
   tests/pvs/pattern_board_test.cpp
 )

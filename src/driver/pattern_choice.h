@@ -1,0 +1,23 @@
+#pragma once
+// The move choice of the pattern search: the same start-up, first move, book and opening rules
+// as the budgeted search's, then the pattern search within the time plan.
+
+#include "driver/move_choice.h"
+#include "pvs/pattern_search.h"
+
+namespace pentad {
+
+// Chooses the move of the engine set up as for ChooseMove (its Table and clock in place), with
+// `search`; the observer sees every completed iteration, and `detail`, when given, receives the
+// search's own result.
+MoveChoice ChoosePatternMove(Engine& e,
+    PatternSearch&                   search,
+    PatternObserver                  observer = nullptr,
+    void*                            context  = nullptr,
+    PatternResult*                   detail   = nullptr);
+
+// The limits of the move's search on the engine's clock, from its time plan; with more than one
+// thread the hard limit keeps a margin for stopping them.
+PatternLimits PatternTimeLimits(Engine& e, int threads);
+
+}  // namespace pentad

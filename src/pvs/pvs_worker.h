@@ -1,0 +1,99 @@
+#pragma once
+// One thread of the pattern search: a principal-variation alpha-beta search over every candidate
+// in good order, with the exact move lists under threats, pruning that widens with depth and a
+// search of fours as its quiescence, on a board of its own and a table shared with the others.
+
+#include <atomic>
+#include <cstdint>
+
+#include "pvs/node_moves.h"
+#include "pvs/pattern_board.h"
+#include "search/clock.h"
+#include "search/transposition_table.h"
+
+namespace pentad {
+
+constexpr int PVS_PLY_NB    = 128;  // plies from the root a line may reach, fours included
+constexpr int PVS_DEPTH_MAX = 96;   // the deepest iteration
+// Scores at or beyond this are proven results: a win at ply p scores WIN_SCORE - p.
+constexpr int32_t PROOF_BOUND = WIN_SCORE - 2 * PVS_PLY_NB;
+// What a node reports that looked lost but left moves unsearched: worse than any static value,
+// and no proof.
+constexpr int32_t UNPROVEN_LOSS = -20000;
+
+constexpr bool IsProven(int32_t score) { return score >= PROOF_BOUND || score <= -PROOF_BOUND; }
+
+// The techniques that must each earn their place by a match; all on by default.
+struct PvsFeatures {
+    bool reductions    = true;  // late-move reductions
+    bool moveCountCut  = true;  // move-count pruning, its limit growing with depth
+    bool futility      = true;  // a node whose static value is far above beta returns it
+    bool razoring      = true;  // far below alpha near the leaves: the search of fours decides
+    bool fourExtension = true;  // the forced reply to a four costs no depth
+};
+
+struct RootMove {
+    int16_t cell;
+    int32_t score;      // of the last iteration that searched it to its end
+    int32_t lastScore;  // of the iteration before, for ordering
+};
+
+class PvsWorker {
+public:
+    // A new move's search from `root`, the side to move's turn; the stop flag ends it at once.
+    void Start(const PatternBoard& root,
+        TranspositionTable*        table,
+        const std::atomic<bool>*   stop,
+        const PvsFeatures&         features);
+
+    // The root's own move list (decided moves and the root moves).
+    const MoveList& RootList() const { return rootList; }
+
+    // One iteration at `depth` within (alpha, beta); the root moves come out ordered by score,
+    // best first. The score is meaningless when the stop flag was raised meanwhile.
+    int32_t SearchDepth(int depth, int32_t alpha, int32_t beta);
+
+    const int16_t* Line() const { return pv[0]; }  // [0] length, then the moves
+
+    int RootMoveCount() const { return rootCount; }
+
+    const RootMove& RootMoveAt(int i) const { return rootMoves[i]; }
+
+    uint64_t Nodes() const { return nodes.load(std::memory_order_relaxed); }
+
+    // The main thread reads the clock every so many nodes and raises the flag at the deadline.
+    Clock*             clock    = nullptr;
+    int32_t            deadline = 0;
+    std::atomic<bool>* raise    = nullptr;  // the flag the main thread raises; null on helpers
+
+private:
+    int32_t Search(int ply, int depth, int32_t alpha, int32_t beta, bool cutNode);
+    int32_t Quiesce(int ply, int32_t alpha, int32_t beta);
+    // The ply at which the side to move makes five by fours near its stone `last`; 0 if none.
+    int  WinByFours(int ply, int last, int foursLeft);
+    void ScoreMoves(MoveList& list, int ply, int ttMove);
+    int  PickNext(MoveList& list, int from);
+    void RecordCutoff(int ply, int depth, int cell, const MoveList& list, int searched);
+    bool Stopped();
+
+    int StoreDepth(int depth) const { return depth + 1; }  // 0 marks an empty entry
+
+    PatternBoard             board;
+    TranspositionTable*      table = nullptr;
+    const std::atomic<bool>* stop  = nullptr;
+    PvsFeatures              features;
+    int                      iteration = 0;
+    std::atomic<uint64_t>    nodes{0};
+    uint32_t                 clockCountdown = 0;
+
+    MoveList rootList;
+    RootMove rootMoves[CELL_NB];
+    int      rootCount = 0;
+    MoveList lists[PVS_PLY_NB];
+    int16_t  pv[PVS_PLY_NB + 1][PVS_PLY_NB + 1];
+    int16_t  killers[PVS_PLY_NB][2];
+    int32_t  history[2][CELL_NB];
+    int16_t  counterMove[2][CELL_NB];
+};
+
+}  // namespace pentad
