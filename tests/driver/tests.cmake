@@ -89,6 +89,18 @@ add_test(NAME match_summary_of_records
     --summary ${CMAKE_SOURCE_DIR}/tests/tools/claim_records --ms 500)
 set_tests_properties(match_summary_of_records PROPERTIES PASS_REGULAR_EXPRESSION
   "score of first: 1 / 2 \\(50\\.0 %\\), won 1, lost 1, drawn 0\nElo of first: \\+0[^\n]*\nfirst: 3 moves, average 480 ms, largest 640 ms; threat search 72 ms, 5\\.0 % of its time\nsecond: 2 moves, average 150 ms, largest 200 ms\nlosses \\(first/second\\): time 1/0, illegal 0/0, fault 0/0")
+# The same records with the sequential test: the pair counts and the test's state (one pair is
+# too few to decide).
+add_test(NAME match_summary_sprt
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/match
+    --summary ${CMAKE_SOURCE_DIR}/tests/tools/claim_records --ms 500 --sprt)
+set_tests_properties(match_summary_sprt PROPERTIES PASS_REGULAR_EXPRESSION
+  "losses \\(first/second\\): time 1/0, illegal 0/0, fault 0/0\npairs of first: LL 0, LD/DL 0, DD/WL 1, WD 0, WW 0 \\(1 pair\\)\nSPRT of first: Elo 0 against 5 \\(logistic\\), alpha 0\\.05, beta 0\\.05: LLR -0\\.01, bounds -2\\.94 \\.\\. 2\\.94, no decision after 1 pair\n")
+# The sequential test's ratio against a brute-force maximum, a decided match stopping (its games
+# played by a stand-in), the eight symmetries against turned grids, junk options refused.
+add_test(NAME match_script
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/driver/match_test.py
+    ${CMAKE_SOURCE_DIR}/scripts/match)
 add_test(NAME win_claims
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/win-claims
     ${CMAKE_SOURCE_DIR}/tests/tools/claim_records)
