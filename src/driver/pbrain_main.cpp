@@ -27,6 +27,9 @@ constexpr pentad::HelpLine OPTIONS[] = {
     {"--no-threat-search", "no threat solver around the root search (the search alone)"},
     {"--pattern", "choose moves with the pattern search (every candidate, fours as quiescence)"},
     {"--classic", "choose moves with the budgeted search"},
+    {"--with FEATURE", "turn on a technique of the pattern search (three-extension, ...)"},
+    {"--without FEATURE", "turn off one (reductions, move-count, futility, razoring, "
+                          "four-extension)"},
     {"--deep-width-step N", "widen each budget class past the schedule by N moves (0 to 8; 1)"},
 };
 
@@ -58,6 +61,11 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--classic") == 0) {
             options.patternSearch = false;
             continue;
+        } else if ((std::strcmp(argv[i], "--with") == 0 || std::strcmp(argv[i], "--without") == 0)
+                   && i + 1 < argc) {
+            const bool on = std::strcmp(argv[i], "--with") == 0;
+            if (pentad::SetPvsFeature(options.patternFeatures, argv[++i], on))
+                continue;
         } else if (std::strcmp(argv[i], "--no-threat-search") == 0) {
             options.threatSearch = false;
             continue;

@@ -352,7 +352,8 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     if (usePattern) {
         if (!pattern || pattern->Threads() != threadCount)
             pattern = std::make_unique<PatternSearch>(threadCount);
-        choice = ChoosePatternMove(e, *pattern, &ReportPatternIteration, out, &detail);
+        pattern->features = options.patternFeatures;
+        choice            = ChoosePatternMove(e, *pattern, &ReportPatternIteration, out, &detail);
     } else {
         choice = ChooseMove(e, &ReportIteration, out);
     }

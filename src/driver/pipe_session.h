@@ -48,6 +48,8 @@ struct PipeOptions {
     // The pattern search chooses the moves instead of the budgeted search; never under the fixed
     // schedule.
     bool patternSearch = false;
+    // The pattern search's techniques (matches switch them one at a time).
+    PvsFeatures patternFeatures;
 };
 
 // The time kept free of the per-move limit: 500 ms for long limits, a tenth of short ones, never

@@ -32,9 +32,10 @@ EvalWeights MakeHandSet() {
         int patternSum = 0;
         for (int d = 0; d < DIRECTION_NB; ++d)
             patternSum += PATTERN_VALUE[codes.patterns[code][d]];
-        const int threat    = codes.threat[code];
-        w.own[code]         = int16_t(patternSum + THREAT_VALUE[threat]);
-        w.other[code]       = int16_t(patternSum + THREAT_VALUE[threat]);
+        const int threat = codes.threat[code];
+        w.own[code]      = int16_t(patternSum + THREAT_VALUE[threat]);
+        // The mover plays first: its cells count a little more.
+        w.other[code]       = int16_t((patternSum + THREAT_VALUE[threat]) * 7 / 8);
         w.attackScore[code] = int16_t(ATTACK_SCORE[threat] + 4 * patternSum);
         w.defendScore[code] = int16_t(DEFEND_SCORE[threat] + 3 * patternSum);
     }

@@ -113,10 +113,9 @@ bool BlockMayCounter(const PatternBoard& board) {
                 // One more stone of the mover can make b a four only where b makes a three,
                 // with the opponent's stone on t in the four's line.
                 for (int f = 0; f < DIRECTION_NB; ++f) {
-                    const int pattern =
-                        f == d ? LinePatternTable()[board.LineCodeOf(us, b, d)
-                                                    + 2 * DigitWeight[DigitOf(k)]]
-                               : board.Pattern(us, b, f);
+                    const int pattern = f == d ? LinePatternTable()[board.LineCodeOf(us, b, d)
+                                                                    + 2 * DigitWeight[DigitOf(k)]]
+                                               : board.Pattern(us, b, f);
                     counter |= pattern >= B3;
                 }
             });

@@ -111,16 +111,18 @@ PatternResult PatternSearch::Search(const PatternBoard& root,
             RunHelper, std::ref(*workers[k]), 1 + int(k % 2), limits.maxDepth, std::cref(stop));
     }
 
-    int32_t lastScore     = 0;
-    int     lastBest      = -1;
-    int     lastChange    = 0;
-    int32_t lastIteration = start;
+    // Values alternate with the side that moved last: a window is centred on the score of the
+    // iteration two plies shallower.
+    int32_t scoreOfDepth[PVS_DEPTH_MAX + 1] = {};
+    int     lastBest                        = -1;
+    int     lastChange                      = 0;
+    int32_t lastIteration                   = start;
     for (int depth = 1; depth <= limits.maxDepth; ++depth) {
         int32_t alpha = -INFINITE_WINDOW, beta = INFINITE_WINDOW;
         int32_t delta = ASPIRATION;
-        if (depth >= ASPIRATION_FROM && !IsProven(lastScore)) {
-            alpha = lastScore - delta;
-            beta  = lastScore + delta;
+        if (depth >= ASPIRATION_FROM && !IsProven(scoreOfDepth[depth - 2])) {
+            alpha = scoreOfDepth[depth - 2] - delta;
+            beta  = scoreOfDepth[depth - 2] + delta;
         }
         int32_t score;
         for (;;) {
@@ -174,13 +176,12 @@ PatternResult PatternSearch::Search(const PatternBoard& root,
         double share = 1.0;
         if (lastChange > 0 && depth - lastChange <= 1)
             share *= 1.4;
-        if (depth > 1 && score < lastScore - 30)
+        if (depth > 2 && score < scoreOfDepth[depth - 2] - 30)
             share *= 1.2;
         const double used = double(now - start), iterationMs = double(now - lastIteration);
         const double target = double(limits.targetMs - start) * share;
         if (used + 1.5 * iterationMs > target || now >= limits.hardMs)
             break;
-        lastScore     = score;
         lastBest      = best;
         lastIteration = now;
     }

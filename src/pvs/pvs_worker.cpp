@@ -54,10 +54,34 @@ int Reduction(int depth, int moveNumber) {
 // Quiet moves looked at before the rest are left out: 11 at depth 5, 23 at 10, 55 at 20.
 int MoveCountLimit(int depth) { return (50 + 48 * depth + 16 * depth * depth / 10) / 30; }
 
-constexpr int32_t FUTILITY_MARGIN = 80;   // a depth
-constexpr int32_t RAZOR_MARGIN    = 200;  // a depth
+constexpr int32_t FUTILITY_MARGIN = 150;  // a depth
+constexpr int32_t RAZOR_MARGIN    = 300;  // a depth
+
+// The replies to a three that are extended, when there are no more of them.
+constexpr int THREE_EXTENSION_MOVES = 3;
 
 }  // namespace
+
+bool SetPvsFeature(PvsFeatures& f, const char* name, bool on) {
+    const struct {
+        const char* name;
+        bool PvsFeatures::*flag;
+    } names[] = {
+        {"reductions", &PvsFeatures::reductions},
+        {"move-count", &PvsFeatures::moveCountCut},
+        {"futility", &PvsFeatures::futility},
+        {"razoring", &PvsFeatures::razoring},
+        {"four-extension", &PvsFeatures::fourExtension},
+        {"three-extension", &PvsFeatures::threeExtension},
+    };
+
+    for (const auto& n : names)
+        if (std::strcmp(n.name, name) == 0) {
+            f.*n.flag = on;
+            return true;
+        }
+    return false;
+}
 
 void PvsWorker::Start(const PatternBoard& root,
     TranspositionTable*                   t,
@@ -255,16 +279,21 @@ int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool 
     int     searched = 0;
     bool    pruned   = false;
     for (int i = 0; i < list.count; ++i) {
-        const int  cell = PickNext(list, i);
+        const int cell = PickNext(list, i);
+        // Threats the opponent must answer, and blocks of its double threats, are never cut or
+        // reduced.
         const bool forcing =
-            !quiet || board.Threat(us, cell) >= T_F3 || board.Threat(them, cell) >= T_F3;
+            !quiet || board.Threat(us, cell) >= T_F3 || board.Threat(them, cell) >= T_DOUBLE_F3;
         if (quiet && !pvNode && !forcing && searched > 0 && features.moveCountCut
             && searched >= MoveCountLimit(depth)) {
             pruned = true;
             continue;
         }
-        const int newDepth =
-            list.kind == NodeMoves::BLOCK && features.fourExtension ? depth : depth - 1;
+        const bool extended = (list.kind == NodeMoves::BLOCK && features.fourExtension)
+                           || (features.threeExtension && list.count <= THREE_EXTENSION_MOVES
+                               && (list.kind == NodeMoves::DEFEND_FOUR
+                                   || list.kind == NodeMoves::DEFEND_FOUR_THREE));
+        const int newDepth = extended ? depth : depth - 1;
         board.Put(cell);
         nodes.store(nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         ++searched;

@@ -30,7 +30,13 @@ struct PvsFeatures {
     bool futility      = true;  // a node whose static value is far above beta returns it
     bool razoring      = true;  // far below alpha near the leaves: the search of fours decides
     bool fourExtension = true;  // the forced reply to a four costs no depth
+    // The replies to an open three (or a four-three) cost no depth when they are few.
+    bool threeExtension = false;
 };
+
+// Sets a feature by its name ("reductions", "move-count", "futility", "razoring",
+// "four-extension", "three-extension"); false for an unknown name.
+bool SetPvsFeature(PvsFeatures& features, const char* name, bool on);
 
 struct RootMove {
     int16_t cell;
