@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "board/geometry.h"
 
@@ -12,7 +13,10 @@ namespace pentad {
 namespace {
 
 constexpr int DX[DIRECTION_NB] = {1, 1, 0, -1};
-constexpr int DY[DIRECTION_NB] = {0, 1, 1, 1};
+// A direction's place in the index of four patterns.
+constexpr int QUAD_WEIGHT[DIRECTION_NB] = {LINE_PATTERN_NB * LINE_PATTERN_NB * LINE_PATTERN_NB,
+    LINE_PATTERN_NB* LINE_PATTERN_NB, LINE_PATTERN_NB, 1};
+constexpr int DY[DIRECTION_NB]          = {0, 1, 1, 1};
 
 bool OnBoard(int x, int y, int size) { return x >= 0 && y >= 0 && x < size && y < size; }
 
@@ -36,6 +40,13 @@ struct Neighbourhood {
     int    count = 0;
 };
 
+// Per board size and cell, the cells of its neighbourhood on the board.
+struct NeighbourhoodMasks {
+    CellSet of[BOARD_SIZE - MIN_BOARD_SIZE + 1][CELL_NB];
+};
+
+const NeighbourhoodMasks& Masks();
+
 const Neighbourhood& NeighbourOffsets() {
     static const Neighbourhood hood = [] {
         Neighbourhood n;
@@ -46,6 +57,23 @@ const Neighbourhood& NeighbourOffsets() {
         return n;
     }();
     return hood;
+}
+
+const NeighbourhoodMasks& Masks() {
+    static const std::unique_ptr<NeighbourhoodMasks> masks = [] {
+        auto                 m    = std::make_unique<NeighbourhoodMasks>();
+        const Neighbourhood& hood = NeighbourOffsets();
+        for (int size = MIN_BOARD_SIZE; size <= BOARD_SIZE; ++size)
+            for (int cell = 0; cell < CELL_NB; ++cell)
+                for (int k = 0; k < hood.count; ++k) {
+                    const int nx = XOf(cell) + hood.offsets[k].dx,
+                              ny = YOf(cell) + hood.offsets[k].dy;
+                    if (OnBoard(nx, ny, size))
+                        m->of[size - MIN_BOARD_SIZE][cell].Add(CellOf(nx, ny));
+                }
+        return m;
+    }();
+    return *masks;
 }
 
 uint64_t SplitMix(uint64_t x) {
@@ -81,11 +109,12 @@ void PatternBoard::Reset(int boardSize, const EvalWeights& w) {
     std::memset(threatCount, 0, sizeof threatCount);
     std::memset(ownSum, 0, sizeof ownSum);
     std::memset(otherSum, 0, sizeof otherSum);
-    std::memset(nearStones, 0, sizeof nearStones);
+    masks = Masks().of[size - MIN_BOARD_SIZE];
     std::memset(lineCode, 0, sizeof lineCode);
     std::memset(forwardSpan, 0, sizeof forwardSpan);
     std::memset(backwardSpan, 0, sizeof backwardSpan);
     candidates = CellSet{};
+    empty      = CellSet{};
     for (auto& perColour : threatCells)
         for (auto& set : perColour)
             set = CellSet{};
@@ -94,6 +123,7 @@ void PatternBoard::Reset(int boardSize, const EvalWeights& w) {
         stone[cell] = OnBoard(x, y, size) ? EMPTY : OFF_BOARD;
         if (stone[cell] == OFF_BOARD)
             continue;
+        empty.Add(cell);
         for (int d = 0; d < DIRECTION_NB; ++d) {
             int forward = 0, backward = 0;
             while (
@@ -124,7 +154,8 @@ void PatternBoard::Refresh(int cell) {
         uint8_t* p = pattern[s][cell];
         for (int d = 0; d < DIRECTION_NB; ++d)
             p[d] = table[lineCode[s][cell][d]];
-        code[s][cell]   = codes.code[PatternQuad(p[0], p[1], p[2], p[3])];
+        quad[s][cell]   = uint16_t(PatternQuad(p[0], p[1], p[2], p[3]));
+        code[s][cell]   = codes.code[quad[s][cell]];
         threat[s][cell] = codes.threat[code[s][cell]];
     }
 }
@@ -180,9 +211,10 @@ void PatternBoard::UpdateLines(int cell, Colour c) {
                 const uint8_t newPattern = table[lineCode[s][n][d]];
                 if (newPattern == p[d])
                     continue;
-                p[d]              = newPattern;
+                quad[s][n] = uint16_t(quad[s][n] + (newPattern - p[d]) * QUAD_WEIGHT[d]);
+                p[d]       = newPattern;
                 const int oldCode = code[s][n];
-                const int newCode = codes.code[PatternQuad(p[0], p[1], p[2], p[3])];
+                const int newCode = codes.code[quad[s][n]];
                 code[s][n]        = uint16_t(newCode);
                 ownSum[s] += weights->own[newCode] - weights->own[oldCode];
                 otherSum[s] += weights->other[newCode] - weights->other[oldCode];
@@ -202,26 +234,6 @@ void PatternBoard::UpdateLines(int cell, Colour c) {
     }
 }
 
-template<int Delta>
-void PatternBoard::TouchNeighbourhood(int cell) {
-    const Neighbourhood& hood = NeighbourOffsets();
-    const int            x = XOf(cell), y = YOf(cell);
-    for (int k = 0; k < hood.count; ++k) {
-        const int nx = x + hood.offsets[k].dx, ny = y + hood.offsets[k].dy;
-        if (!OnBoard(nx, ny, size))
-            continue;
-        const int n   = CellOf(nx, ny);
-        nearStones[n] = uint8_t(nearStones[n] + Delta);
-        if constexpr (Delta > 0) {
-            if (nearStones[n] == 1 && stone[n] == EMPTY)
-                candidates.Add(n);
-        } else {
-            if (nearStones[n] == 0)
-                candidates.Remove(n);
-        }
-    }
-}
-
 void PatternBoard::Put(int cell) {
     const Colour c = toMove;
     Forget(cell);
@@ -229,8 +241,12 @@ void PatternBoard::Put(int cell) {
     key ^= StoneKey(c, cell);
     moves[stoneCount++] = int16_t(cell);
     UpdateLines<true>(cell, c);
-    TouchNeighbourhood<1>(cell);
-    candidates.Remove(cell);
+    // The cells near the stones, as they were before this one, come back when it is taken.
+    nearBefore[stoneCount - 1] = candidates;
+    empty.Remove(cell);
+    const CellSet& hood = masks[cell];
+    for (int w = 0; w < CellSet::WORD_NB; ++w)
+        candidates.words[w] = (candidates.words[w] | hood.words[w]) & empty.words[w];
     toMove = Opponent(c);
 }
 
@@ -242,10 +258,9 @@ void PatternBoard::Take() {
     UpdateLines<false>(cell, c);
     Refresh(cell);
     Count(cell);
-    TouchNeighbourhood<-1>(cell);
-    if (nearStones[cell] > 0)
-        candidates.Add(cell);
-    toMove = c;
+    empty.Add(cell);
+    candidates = nearBefore[stoneCount];
+    toMove     = c;
 }
 
 bool PatternBoard::IsConsistent() const {
@@ -282,8 +297,8 @@ bool PatternBoard::IsConsistent() const {
                 if (InNeighbourhood(dx, dy) && OnBoard(x + dx, y + dy, size)
                     && stone[CellOf(x + dx, y + dy)] != EMPTY)
                     ++near;
-        ok &= nearStones[cell] == near;
         ok &= candidates.Has(cell) == (stone[cell] == EMPTY && near > 0);
+        ok &= empty.Has(cell) == (stone[cell] == EMPTY);
     }
     // Patterns, codes and classes of the empty cells from the recomputed codes.
     for (int cell = 0; cell < CELL_NB; ++cell) {
