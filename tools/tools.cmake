@@ -49,4 +49,4 @@ file(READ ${CMAKE_SOURCE_DIR}/tests/pattern_bench_signature.txt PENTAD_PATTERN_B
 string(STRIP "${PENTAD_PATTERN_BENCH_SIGNATURE}" PENTAD_PATTERN_BENCH_SIGNATURE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tests/pattern_bench_signature.txt)
 add_test(NAME pattern_bench_signature
-  COMMAND pentad-pattern-bench --expect ${PENTAD_PATTERN_BENCH_SIGNATURE})
+  COMMAND pentad-pattern-bench --depth 6 --expect ${PENTAD_PATTERN_BENCH_SIGNATURE})

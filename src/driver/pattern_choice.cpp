@@ -47,6 +47,7 @@ PatternLimits PatternTimeLimits(Engine& e, int threads) {
 
 MoveChoice ChoosePatternMove(Engine& e,
     PatternSearch&                   search,
+    RootThreats*                     threats,
     PatternObserver                  observer,
     void*                            context,
     PatternResult*                   detail) {
@@ -70,8 +71,21 @@ MoveChoice ChoosePatternMove(Engine& e,
     }
 
     const PatternLimits limits = PatternTimeLimits(e, search.Threads());
-    PatternBoard        board;
-    PlaceStones(board, e.BoardSize, e.Board, e.MoveNumber % 2 == 1 ? BLACK : WHITE);
+    const Colour        side   = e.MoveNumber % 2 == 1 ? BLACK : WHITE;
+    // A win of more than an open four's three plies is played at once; the shorter ones the
+    // search decides alone.
+    if (threats && threats->BeginMove(e, side, limits.targetMs)
+        && threats->Report().own.plies > 3) {
+        choice.move          = threats->Report().own.move;
+        choice.summary.score = WIN_SCORE - threats->Report().own.plies;
+        if (detail) {
+            *detail          = PatternResult{};
+            detail->decision = PatternDecision::THREAT_WIN;
+        }
+        return choice;
+    }
+    PatternBoard board;
+    PlaceStones(board, e.BoardSize, e.Board, side);
 
     struct EngineClock : Clock {
         Engine* engine;
@@ -79,8 +93,20 @@ MoveChoice ChoosePatternMove(Engine& e,
         int32_t Milliseconds() override { return RunClock(*engine); }
     } clock;
 
-    clock.engine               = &e;
-    const PatternResult result = search.Search(board, *e.Table, clock, limits, observer, context);
+    clock.engine         = &e;
+    PatternResult result = search.Search(board, *e.Table, clock, limits, observer, context);
+    if (threats && result.decision == PatternDecision::SEARCHED && result.rankedCount > 0
+        && !(result.report.scoreKnown && result.report.score >= PROOF_BOUND)) {
+        // The played move first, then the others as the search ranked them.
+        int16_t moves[CELL_NB];
+        int     count  = 0;
+        moves[count++] = int16_t(result.move);
+        for (int i = 0; i < result.rankedCount; ++i)
+            if (result.ranked[i] != result.move)
+                moves[count++] = result.ranked[i];
+        if (const int safe = threats->FirstSafeMove(e, side, moves, count); safe > 0)
+            result.move = moves[safe];
+    }
     if (detail)
         *detail = result;
     SearchSummary& summary = choice.summary;

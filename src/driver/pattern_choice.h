@@ -4,14 +4,17 @@
 
 #include "driver/move_choice.h"
 #include "pvs/pattern_search.h"
+#include "threats/root_threats.h"
 
 namespace pentad {
 
 // Chooses the move of the engine set up as for ChooseMove (its Table and clock in place), with
 // `search`; the observer sees every completed iteration, and `detail`, when given, receives the
-// search's own result.
+// search's own result. With `threats`, the side to move's own proven win is played before the
+// search, and a move that leaves the opponent one gives way to the best-ranked one that does not.
 MoveChoice ChoosePatternMove(Engine& e,
     PatternSearch&                   search,
+    RootThreats*                     threats  = nullptr,
     PatternObserver                  observer = nullptr,
     void*                            context  = nullptr,
     PatternResult*                   detail   = nullptr);

@@ -339,10 +339,12 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
         threads = std::make_unique<SearchThreads>(threadCount);
     setup.threads = threads.get();
     // Never under the fixed schedule, whose moves are the file program's.
-    if (options.threatSearch && options.deepening != 0 && !usePattern) {
+    if (options.threatSearch && options.deepening != 0) {
         if (!threats)
             threats = std::make_unique<RootThreats>();
-        setup.threats = threats.get();
+        // The pattern search owns its root and runs the checks itself.
+        if (!usePattern)
+            setup.threats = threats.get();
     }
     Engine& e = *engine;
     SetUpSearch(e, setup);
@@ -353,7 +355,8 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
         if (!pattern || pattern->Threads() != threadCount)
             pattern = std::make_unique<PatternSearch>(threadCount);
         pattern->features = options.patternFeatures;
-        choice            = ChoosePatternMove(e, *pattern, &ReportPatternIteration, out, &detail);
+        choice = ChoosePatternMove(e, *pattern, options.threatSearch ? threats.get() : nullptr,
+            &ReportPatternIteration, out, &detail);
     } else {
         choice = ChooseMove(e, &ReportIteration, out);
     }
@@ -377,7 +380,10 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     if (usePattern && detail.decision != PatternDecision::SEARCHED)
         Answer("MESSAGE %s %d,%d", DescribeDecision(detail.decision), XOf(choice.move),
             YOf(choice.move));
-    for (const std::string& note : FormatThreatNotes(e))
+    const int16_t playedLine[2] = {1, int16_t(choice.move)};
+    for (const std::string& note : usePattern&& threats&& options.threatSearch
+                                       ? FormatThreatNotes(threats->Report(), playedLine)
+                                       : FormatThreatNotes(e))
         Answer("MESSAGE %s", note.c_str());
     std::copy(position, position + CELL_NB, stones);
     stones[choice.move] = OWN_STONE;

@@ -40,6 +40,8 @@ const char* DescribeDecision(PatternDecision decision) {
         return "only move";
     case PatternDecision::LOST:
         return "lost";
+    case PatternDecision::THREAT_WIN:
+        return "a forced win by fours and threes";
     case PatternDecision::SEARCHED:
         break;
     }

@@ -35,11 +35,12 @@ struct PatternReport {
 };
 
 enum class PatternDecision : uint8_t {
-    SEARCHED,   // by the iterations
-    WIN_NOW,    // five
-    WIN_IN_3,   // an open four or two fours
-    ONLY_MOVE,  // the block of the opponent's four
-    LOST,       // no move stops the opponent
+    SEARCHED,    // by the iterations
+    WIN_NOW,     // five
+    WIN_IN_3,    // an open four or two fours
+    ONLY_MOVE,   // the block of the opponent's four
+    LOST,        // no move stops the opponent
+    THREAT_WIN,  // a win the threat solver proved before the search
 };
 
 // How a decided move is told: "five", "open four", "only move", "lost".
@@ -52,6 +53,9 @@ struct PatternResult {
     // The clock cut the last iteration and one of its moves beat the earlier best: played, with
     // the earlier iteration's score.
     bool fromCutIteration = false;
+    // The root moves as the last completed iteration ranked them, best first.
+    int16_t ranked[CELL_NB];
+    int     rankedCount = 0;
 };
 
 using PatternObserver = void (*)(const PatternReport& iteration, void* context);

@@ -73,6 +73,7 @@ bool SetPvsFeature(PvsFeatures& f, const char* name, bool on) {
         {"razoring", &PvsFeatures::razoring},
         {"four-extension", &PvsFeatures::fourExtension},
         {"three-extension", &PvsFeatures::threeExtension},
+        {"fours-anywhere", &PvsFeatures::foursAnywhere},
     };
 
     for (const auto& n : names)
@@ -361,38 +362,57 @@ int32_t PvsWorker::Quiesce(int ply, int32_t alpha, int32_t beta) {
     }
     if (board.ThreatCount(us, T_F4) > 0)
         return WinAt(ply + 3);
-    if (const int last = board.LastMove(1); last >= 0)
+    if (const int last = features.foursAnywhere ? -1 : board.LastMove(1);
+        last >= 0 || features.foursAnywhere)
         if (const int fivePly = WinByFours(ply, last, FOURS_MAX))
             return WinAt(fivePly);
     return Evaluate(board);
 }
 
-int PvsWorker::WinByFours(int ply, int last, int foursLeft) {
+int PvsWorker::TryFour(int ply, int four, int foursLeft) {
     const Colour us = board.ToMove(), them = Opponent(us);
+    board.Put(four);
+    nodes.store(nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    int fivePly = 0;
+    if (board.ThreatCount(us, T_F5) > 1) {
+        fivePly = ply + 3;
+    } else {
+        board.Put(board.ThreatCells(us, T_F5).First());
+        // A block that makes a four of its own ends this line of fours.
+        if (board.ThreatCount(them, T_F5) == 0)
+            fivePly = WinByFours(ply + 2, four, foursLeft - 1);
+        board.Take();
+    }
+    board.Take();
+    return fivePly;
+}
+
+int PvsWorker::WinByFours(int ply, int last, int foursLeft) {
+    const Colour us = board.ToMove();
     if (board.ThreatCount(us, T_F4) > 0)
         return ply + 3;
     if (foursLeft == 0 || ply >= PVS_PLY_NB - 8)
         return 0;
+    if (last < 0) {
+        // Every four of the mover, the four-threes first.
+        for (int cls = T_B4_F3; cls >= T_B4; --cls) {
+            int fivePly = 0;
+            board.ThreatCells(us, cls).ForEach([&](int four) {
+                if (!fivePly)
+                    fivePly = TryFour(ply, four, foursLeft);
+            });
+            if (fivePly)
+                return fivePly;
+        }
+        return 0;
+    }
     for (int d = 0; d < DIRECTION_NB; ++d) {
         const int step = PatternBoard::DIRECTION_STEP[d];
         for (int k = -board.BackwardSpan(last, d); k <= board.ForwardSpan(last, d); ++k) {
             const int four = last + k * step;
             if (k == 0 || !board.IsEmpty(four) || !MakesFour(board, us, four))
                 continue;
-            board.Put(four);
-            nodes.store(nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-            int fivePly = 0;
-            if (board.ThreatCount(us, T_F5) > 1) {
-                fivePly = ply + 3;
-            } else {
-                board.Put(board.ThreatCells(us, T_F5).First());
-                // A block that makes a four of its own ends this line of fours.
-                if (board.ThreatCount(them, T_F5) == 0)
-                    fivePly = WinByFours(ply + 2, four, foursLeft - 1);
-                board.Take();
-            }
-            board.Take();
-            if (fivePly)
+            if (const int fivePly = TryFour(ply, four, foursLeft))
                 return fivePly;
         }
     }

@@ -32,6 +32,8 @@ struct PvsFeatures {
     bool fourExtension = true;  // the forced reply to a four costs no depth
     // The replies to an open three (or a four-three) cost no depth when they are few.
     bool threeExtension = false;
+    // The quiescence tries every four of the mover first, not only those near its last stone.
+    bool foursAnywhere = false;
 };
 
 // Sets a feature by its name ("reductions", "move-count", "futility", "razoring",
@@ -76,7 +78,9 @@ private:
     int32_t Search(int ply, int depth, int32_t alpha, int32_t beta, bool cutNode);
     int32_t Quiesce(int ply, int32_t alpha, int32_t beta);
     // The ply at which the side to move makes five by fours near its stone `last`; 0 if none.
+    // `last` -1: every four of the mover.
     int  WinByFours(int ply, int last, int foursLeft);
+    int  TryFour(int ply, int four, int foursLeft);
     void ScoreMoves(MoveList& list, int ply, int ttMove);
     int  PickNext(MoveList& list, int from);
     void RecordCutoff(int ply, int depth, int cell, const MoveList& list, int searched);

@@ -121,7 +121,7 @@ bool RootThreats::LeavesOpponentWin(
     return !ownWin && result.status == ThreatStatus::WIN;
 }
 
-bool RootThreats::BeforeSearch(Engine& e, int32_t side, int32_t targetMs) {
+bool RootThreats::BeginMove(Engine& e, int32_t side, int32_t targetMs) {
     start = RunClock(e);
     // A quarter of the move's time at most, an eighth for its own win (which ends the move at
     // once): the checks must not starve the search they guard.
@@ -129,12 +129,42 @@ bool RootThreats::BeforeSearch(Engine& e, int32_t side, int32_t targetMs) {
     report     = ThreatReport{};
     restricted = false;
     solver.NewSearch();
-    const Colour us = Colour(side), them = Opponent(us);
-
-    // 1. The side to move's own win.
-    report.own =
-        FindWin(solver, e, us, FOURS_NODES, THREES_NODES, THREES_DEPTH, Until(5), report.ownMode);
+    report.own = FindWin(
+        solver, e, Colour(side), FOURS_NODES, THREES_NODES, THREES_DEPTH, Until(5), report.ownMode);
     report.nodes += report.own.nodes;
+    report.solverMs = RunClock(e) - start;
+    return report.own.status == ThreatStatus::WIN;
+}
+
+int RootThreats::FirstSafeMove(Engine& e, int32_t side, const int16_t* moves, int count) {
+    const int32_t begun = RunClock(e);
+    // As long as the checks after the budgeted search may take.
+    const int32_t deadline = std::max(std::min(e.Deadline, begun + budgetMs / 2), begun + 20);
+    int           safe     = -1;
+    for (int i = 0; i < std::min(count, CHECKED_MOVES + 1) && RunClock(e) < deadline; ++i) {
+        int32_t plies = 0;
+        if (e.Board[moves[i]] != EMPTY
+            || LeavesOpponentWin(e, side, moves[i], deadline, i == 0 ? &plies : nullptr, false)) {
+            if (i == 0) {
+                report.replaced      = moves[0];
+                report.replacedPlies = plies;
+            }
+            continue;
+        }
+        safe = i;
+        break;
+    }
+    report.allLose = safe < 0 && report.replaced >= 0;
+    if (safe < 0)
+        report.replaced = -1;
+    report.solverMs += RunClock(e) - begun;
+    return safe;
+}
+
+bool RootThreats::BeforeSearch(Engine& e, int32_t side, int32_t targetMs) {
+    const Colour us = Colour(side), them = Opponent(us);
+    // 1. The side to move's own win.
+    BeginMove(e, side, targetMs);
     // A five, an open four or two fours the root analysis decides alone.
     if (report.own.status == ThreatStatus::WIN && report.own.plies <= 3) {
         report.solverMs = RunClock(e) - start;

@@ -42,6 +42,13 @@ public:
     // move that does not takes its place in BestLine.
     void AfterSearch(Engine& e, int32_t side);
 
+    // The checks of the pattern search, which owns its root: the side to move's own proven win
+    // before the search (true when found, in the report), and after it the first of `moves`
+    // (best first) that leaves the opponent no proven win: its index, or -1 when every move
+    // checked leaves one or the clock stopped the checks first.
+    bool BeginMove(Engine& e, int32_t side, int32_t targetMs);
+    int  FirstSafeMove(Engine& e, int32_t side, const int16_t* moves, int count);
+
     const ThreatReport& Report() const { return report; }
 
     ThreatSolver solver;
