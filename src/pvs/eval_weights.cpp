@@ -11,9 +11,9 @@ namespace {
 
 // A line pattern's worth on an empty cell, and a threat class's on top.
 constexpr int16_t PATTERN_VALUE[LINE_PATTERN_NB] = {
-    0, 0, 1, 2, 4, 8, 10, 12, 8, 16, 20, 16, 40, 60};
+    0, 0, 1, 2, 4, 10, 12, 14, 12, 30, 40, 30, 120, 200};
 constexpr int16_t THREAT_VALUE[THREAT_CLASS_NB] = {
-    0, 5, 6, 15, 20, 25, 40, 60, 20, 40, 80, 100, 150};
+    0, 5, 8, 25, 30, 40, 70, 200, 40, 80, 300, 400, 400};
 
 // Move ordering: making a threat, and taking the opponent's cell.
 constexpr int16_t ATTACK_SCORE[THREAT_CLASS_NB] = {

@@ -226,25 +226,14 @@ int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool 
     if (alpha >= beta)
         return alpha;
 
-    MoveList& list = lists[ply];
-    GenerateMoves(board, list);
-    switch (list.kind) {
-    case NodeMoves::WIN_NOW:
+    // What decides the node alone, read from the threat counts before anything else.
+    const Colour us = board.ToMove(), them = Opponent(us);
+    if (board.ThreatCount(us, T_F5) > 0)
         return WinAt(ply + 1);
-    case NodeMoves::LOST:
+    if (board.ThreatCount(them, T_F5) > 1)
         return -WinAt(ply + 2);
-    case NodeMoves::WIN_IN_3:
+    if (board.ThreatCount(them, T_F5) == 0 && board.ThreatCount(us, T_F4) > 0)
         return WinAt(ply + 3);
-    default:
-        break;
-    }
-    if (list.count == 0) {
-        // No defence and no four: the opponent's open four, then its five; or its four-three,
-        // the block, the open four and the five. A full board without a five is a draw.
-        return list.kind == NodeMoves::DEFEND_FOUR       ? -WinAt(ply + 4)
-             : list.kind == NodeMoves::DEFEND_FOUR_THREE ? -WinAt(ply + 6)
-                                                         : 0;
-    }
     if (depth <= 0)
         return Quiesce(ply, alpha, beta);
 
@@ -260,6 +249,16 @@ int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool 
             return value;
     }
 
+    MoveList& list = lists[ply];
+    GenerateMoves(board, list);
+    if (list.count == 0) {
+        // No defence and no four: the opponent's open four, then its five; or its four-three,
+        // the block, the open four and the five. A full board without a five is a draw.
+        return list.kind == NodeMoves::DEFEND_FOUR       ? -WinAt(ply + 4)
+             : list.kind == NodeMoves::DEFEND_FOUR_THREE ? -WinAt(ply + 6)
+                                                         : 0;
+    }
+
     const bool    quiet = list.kind == NodeMoves::ALL;
     const int32_t eval  = quiet ? Evaluate(board) : 0;
     if (quiet && !pvNode) {
@@ -272,7 +271,6 @@ int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool 
         }
     }
 
-    const Colour  us = board.ToMove(), them = Opponent(us);
     const int32_t originalAlpha = alpha;
     ScoreMoves(list, ply, ttMove);
     int32_t best     = -INFINITE_SCORE;
@@ -362,6 +360,15 @@ int32_t PvsWorker::Quiesce(int ply, int32_t alpha, int32_t beta) {
     }
     if (board.ThreatCount(us, T_F4) > 0)
         return WinAt(ply + 3);
+    // Against an open three or a four-three the mover may have no defence at all.
+    if (board.ThreatCount(them, T_F4) + board.ThreatCount(them, T_B4_F3) > 0) {
+        MoveList& list = lists[ply];
+        GenerateMoves(board, list);
+        if (list.count == 0 && list.kind == NodeMoves::DEFEND_FOUR)
+            return -WinAt(ply + 4);
+        if (list.count == 0 && list.kind == NodeMoves::DEFEND_FOUR_THREE)
+            return -WinAt(ply + 6);
+    }
     if (const int last = features.foursAnywhere ? -1 : board.LastMove(1);
         last >= 0 || features.foursAnywhere)
         if (const int fivePly = WinByFours(ply, last, FOURS_MAX))
