@@ -28,6 +28,7 @@
 #include "driver/engine_setup.h"
 #include "driver/exchange_files.h"
 #include "driver/opening_rules.h"
+#include "driver/pattern_choice.h"
 #include "driver/program_help.h"
 #include "driver/search_report.h"
 #include "search/clock.h"
@@ -50,6 +51,7 @@ struct ToolOptions {
     bool        search    = false;
     int32_t     searchMs  = -1;  // the thinking time for --search; -1: the engine's own deadline
     bool        fixedSchedule = false;
+    bool        pattern       = false;
     bool        threatSearch  = true;
     int32_t     threads       = 1;
     const char* svgPath       = nullptr;
@@ -106,6 +108,8 @@ constexpr HelpLine OPTIONS[] = {
     {"--search", "run the whole move choice and print every iteration"},
     {"--ms N", "with --search: think N ms (by default the deadline of timeouts.dat)"},
     {"--fixed-schedule", "with --search: end with the fixed schedule, as pentad does"},
+    {"--pattern", "with --search: choose with the pattern search"},
+    {"--classic", "with --search: choose with the budgeted search"},
     {"--threads N", "with --search: search on N threads (1 to 64)"},
     {"--no-threat-search", "no threat solver (without --search: no threat section)"},
     {"--svg FILE", "also draw what was printed as an SVG picture into FILE"},
@@ -147,6 +151,10 @@ bool ParseArguments(int argc, char** argv, ToolOptions& options) {
             options.searchMs = int32_t(value);
         } else if (std::strcmp(arg, "--fixed-schedule") == 0) {
             options.fixedSchedule = true;
+        } else if (std::strcmp(arg, "--pattern") == 0) {
+            options.pattern = true;
+        } else if (std::strcmp(arg, "--classic") == 0) {
+            options.pattern = false;
         } else if (std::strcmp(arg, "--no-threat-search") == 0) {
             options.threatSearch = false;
         } else if (std::strcmp(arg, "--threads") == 0 && i + 1 < argc) {
@@ -367,6 +375,36 @@ void AddSearchResults(RunPicture& picture, const Engine& e) {
         picture, e, e.RootList + 1, e.WinFlag ? 1 : e.RootCount, !e.WinFlag && e.RootCount >= 2);
 }
 
+void PrintPatternIteration(const PatternReport& report, void*) {
+    std::printf("%s\n", FormatPatternIteration(report).c_str());
+}
+
+// The move choice of a turn with the pattern search, its iterations printed as they end.
+int SearchPatternMove(Engine& e, const ToolOptions& options) {
+    std::unique_ptr<TranspositionTable> table(TranspositionTable::Create());
+    if (!table) {
+        std::printf("error: memory for the  %s  not available!\n", "transposition table");
+        return 1;
+    }
+    e.Table = table.get();
+    PatternSearch search(options.threads);
+    auto          threats = std::make_unique<RootThreats>();
+    PatternResult detail;
+    std::printf("\nsearch (pattern search, deepening while the clock allows):\n");
+    const MoveChoice choice = ChoosePatternMove(e, search,
+        options.threatSearch ? threats.get() : nullptr, &PrintPatternIteration, nullptr, &detail);
+    if (detail.decision != PatternDecision::SEARCHED)
+        std::printf("%s\n", DescribeDecision(detail.decision));
+    if (options.threatSearch)
+        for (const std::string& note : FormatThreatNotes(threats->Report(), detail.report.line))
+            std::printf("%s\n", note.c_str());
+    std::printf("deadline %d ms, move ", e.Deadline);
+    PrintCell(stdout, choice.move);
+    std::printf("\n");
+    e.Table = nullptr;
+    return 0;
+}
+
 // The move choice of a turn: the opening rules, then the iterative deepening; `picture`, when
 // given, receives the iterations and the results.
 int SearchMove(Engine& e, const ToolOptions& options, RunPicture* picture) {
@@ -390,7 +428,11 @@ int SearchMove(Engine& e, const ToolOptions& options, RunPicture* picture) {
         e.RunClockSource = &searchClock;
     }
     e.DeepenPastSchedule = !options.fixedSchedule;
-    auto threats         = std::make_unique<RootThreats>();
+    if (options.pattern && !options.fixedSchedule) {
+        delete table;
+        return SearchPatternMove(e, options);
+    }
+    auto threats = std::make_unique<RootThreats>();
     if (options.threatSearch && !options.fixedSchedule)
         e.Threats = threats.get();
     std::unique_ptr<SearchThreads> threads;

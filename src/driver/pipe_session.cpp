@@ -60,10 +60,8 @@ void ReportIteration(Engine& e, void* context, int64_t, int32_t depth, int32_t e
 
 // Every iteration of the pattern search as a MESSAGE line.
 void ReportPatternIteration(const PatternReport& r, void* context) {
-    std::FILE*    out = static_cast<std::FILE*>(context);
-    SearchFigures figures{r.depth, r.score, r.nodes, r.elapsedMs};
-    std::fprintf(out, "MESSAGE %s pv%s\n", FormatSearchFigures(figures).c_str(),
-        FormatLine(r.line, r.line[0]).c_str());
+    std::FILE* out = static_cast<std::FILE*>(context);
+    std::fprintf(out, "MESSAGE %s\n", FormatPatternIteration(r).c_str());
     std::fflush(out);
 }
 

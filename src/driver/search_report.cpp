@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "pvs/pattern_search.h"
 #include "search/root_search.h"
 #include "search/search_threads.h"
 #include "search/win_check.h"
@@ -49,6 +50,11 @@ std::string FormatIteration(const Engine& e, int32_t depth, int32_t elapsedMs) {
     else if (e.WinCheck == WIN_UNCHECKED)
         line += " (claimed win not checked: the clock stopped the check)";
     return line;
+}
+
+std::string FormatPatternIteration(const PatternReport& r) {
+    SearchFigures figures{r.depth, r.score, r.nodes, r.elapsedMs};
+    return FormatSearchFigures(figures) + " pv" + FormatLine(r.line, r.line[0]);
 }
 
 std::string FormatLine(const int16_t* line, int length) {

@@ -12,6 +12,7 @@
 namespace pentad {
 
 struct ThreatReport;
+struct PatternReport;
 
 struct SearchFigures {
     int32_t                depth = 0;      // depth limit
@@ -28,6 +29,9 @@ std::string FormatSearchFigures(const SearchFigures& figures);
 // it: the figures, then "pv" and the best line as x,y moves, and a note in brackets when the clock
 // stopped the iteration or a claimed win was checked.
 std::string FormatIteration(const Engine& e, int32_t depth, int32_t elapsedMs);
+
+// One iteration of the pattern search in the same words: the figures, then "pv" and its line.
+std::string FormatPatternIteration(const PatternReport& report);
 
 // The one line of a move the root analysis decided alone: why, then the figures and the move.
 std::string FormatDecidedMove(const Engine& e, int32_t elapsedMs);

@@ -19,6 +19,7 @@ namespace {
 constexpr int32_t INFINITE_SCORE = WIN_SCORE + 1;
 constexpr int     FOURS_MAX      = 10;  // fours in a row the quiescence tries
 constexpr int     CLOCK_NODES    = 1024;
+constexpr int32_t NO_VALUE       = -INFINITE_SCORE - 1;
 
 // The side to move at this ply wins by making five at `fivePly`.
 constexpr int32_t WinAt(int fivePly) { return WIN_SCORE - fivePly; }
@@ -74,6 +75,7 @@ bool SetPvsFeature(PvsFeatures& f, const char* name, bool on) {
         {"four-extension", &PvsFeatures::fourExtension},
         {"three-extension", &PvsFeatures::threeExtension},
         {"fours-anywhere", &PvsFeatures::foursAnywhere},
+        {"average-eval", &PvsFeatures::averageEval},
     };
 
     for (const auto& n : names)
@@ -215,6 +217,7 @@ int32_t PvsWorker::SearchDepth(int depth, int32_t alpha, int32_t beta) {
 int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool cutNode) {
     const bool pvNode = beta - alpha > 1;
     pv[ply][0]        = 0;
+    staticEval[ply]   = NO_VALUE;
     if (ply >= PVS_PLY_NB - 8)
         return Evaluate(board);
     if (Stopped())
@@ -260,7 +263,7 @@ int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool 
     }
 
     const bool    quiet = list.kind == NodeMoves::ALL;
-    const int32_t eval  = quiet ? Evaluate(board) : 0;
+    const int32_t eval  = quiet ? StaticValue(ply) : 0;
     if (quiet && !pvNode) {
         if (features.futility && depth <= 3 && eval - FUTILITY_MARGIN * depth >= beta)
             return eval;
@@ -340,8 +343,19 @@ int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool 
     return best;
 }
 
+int32_t PvsWorker::StaticValue(int ply) {
+    const int32_t raw = Evaluate(board);
+    staticEval[ply]   = raw;
+    // The value after the mover's stone and the one before it, each from its mover's side: the
+    // side that moved last no longer looks better for it.
+    if (features.averageEval && ply > 0 && staticEval[ply - 1] != NO_VALUE)
+        return (raw - staticEval[ply - 1]) / 2;
+    return raw;
+}
+
 int32_t PvsWorker::Quiesce(int ply, int32_t alpha, int32_t beta) {
-    pv[ply][0] = 0;
+    pv[ply][0]      = 0;
+    staticEval[ply] = NO_VALUE;
     if (ply >= PVS_PLY_NB - 8)
         return Evaluate(board);
     const Colour us = board.ToMove(), them = Opponent(us);
@@ -373,7 +387,7 @@ int32_t PvsWorker::Quiesce(int ply, int32_t alpha, int32_t beta) {
         last >= 0 || features.foursAnywhere)
         if (const int fivePly = WinByFours(ply, last, FOURS_MAX))
             return WinAt(fivePly);
-    return Evaluate(board);
+    return StaticValue(ply);
 }
 
 int PvsWorker::TryFour(int ply, int four, int foursLeft) {

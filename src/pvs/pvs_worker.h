@@ -34,6 +34,8 @@ struct PvsFeatures {
     bool threeExtension = false;
     // The quiescence tries every four of the mover first, not only those near its last stone.
     bool foursAnywhere = false;
+    // The static value averaged over this ply and the last.
+    bool averageEval = false;
 };
 
 // Sets a feature by its name ("reductions", "move-count", "futility", "razoring",
@@ -77,6 +79,7 @@ public:
 private:
     int32_t Search(int ply, int depth, int32_t alpha, int32_t beta, bool cutNode);
     int32_t Quiesce(int ply, int32_t alpha, int32_t beta);
+    int32_t StaticValue(int ply);
     // The ply at which the side to move makes five by fours near its stone `last`; 0 if none.
     // `last` -1: every four of the mover.
     int  WinByFours(int ply, int last, int foursLeft);
@@ -102,6 +105,7 @@ private:
     MoveList lists[PVS_PLY_NB];
     int16_t  pv[PVS_PLY_NB + 1][PVS_PLY_NB + 1];
     int16_t  killers[PVS_PLY_NB][2];
+    int32_t  staticEval[PVS_PLY_NB + 1];  // of each ply's node, its own mover's view
     int32_t  history[2][CELL_NB];
     int16_t  counterMove[2][CELL_NB];
 };
