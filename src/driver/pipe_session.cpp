@@ -287,6 +287,8 @@ bool PipeSession::PrepareTable(std::string& reason) {
         return false;
     }
     tableNotice = table->IndexBits() != TranspositionTable::FULL_INDEX_BITS;
+    if (options.patternSearch && options.deepening != 0)
+        table->Prefault();
     return true;
 }
 

@@ -19,6 +19,7 @@ namespace {
 constexpr int32_t INFINITE_SCORE = WIN_SCORE + 1;
 constexpr int     FOURS_MAX      = 10;  // fours in a row the quiescence tries
 constexpr int     CLOCK_NODES    = 1024;
+constexpr int     PICKED_MOVES   = 3;  // moves picked one by one before the rest is sorted
 constexpr int32_t NO_VALUE       = -INFINITE_SCORE - 1;
 
 // The side to move at this ply wins by making five at `fivePly`.
@@ -145,6 +146,25 @@ void PvsWorker::ScoreMoves(MoveList& list, int ply, int ttMove) {
 }
 
 int PvsWorker::PickNext(MoveList& list, int from) {
+    // Most nodes end after a move or two, which a pick of the best costs least; a node that goes
+    // on sorts the rest once instead of scanning them again for every move.
+    if (from == PICKED_MOVES) {
+        int order[MOVE_CAPACITY];
+        for (int i = from; i < list.count; ++i)
+            order[i - from] = i;
+        std::stable_sort(order, order + (list.count - from),
+            [&](int a, int b) { return list.scores[a] > list.scores[b]; });
+        int16_t cells[MOVE_CAPACITY];
+        int32_t scores[MOVE_CAPACITY];
+        for (int i = from; i < list.count; ++i) {
+            cells[i]  = list.cells[order[i - from]];
+            scores[i] = list.scores[order[i - from]];
+        }
+        std::copy(cells + from, cells + list.count, list.cells + from);
+        std::copy(scores + from, scores + list.count, list.scores + from);
+    }
+    if (from >= PICKED_MOVES)
+        return list.cells[from];
     int best = from;
     for (int i = from + 1; i < list.count; ++i)
         if (list.scores[i] > list.scores[best])

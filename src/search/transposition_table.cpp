@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__linux__)
     #include <sys/mman.h>
@@ -83,6 +84,8 @@ TranspositionTable* TranspositionTable::Create(int32_t indexBits) {
     table->blockWords    = words;
     return table;
 }
+
+void TranspositionTable::Prefault() { std::memset(Entries, 0, size_t(EntryCount) * sizeof(Packed)); }
 
 TranspositionTable::~TranspositionTable() {
     std::free(Entries);

@@ -58,6 +58,10 @@ public:
     // The most index bits whose entry array fits into `bytes`; below MIN_INDEX_BITS when none does.
     static int32_t IndexBitsWithin(size_t bytes);
 
+    // Touches every page of the entry array now, so that no search pays for first touches on its
+    // clock (the entries stay as the bit map says). For the pattern search, whose first move of a
+    // game stores far more entries than the budgeted search's.
+    void Prefault();
     // Empties every entry at once, in the time of clearing the bit map (16 KB a million entries).
     // Not while a search runs.
     void Clear();
