@@ -446,3 +446,53 @@ TEST(PipeSession, IterationMessagesUseTheManagersWords) {
 
 }  // namespace
 }  // namespace pentad
+
+namespace pentad {
+namespace {
+
+// The pattern search plays through the same protocol: legal moves in a game of turns, its five
+// and its blocks told as decided moves, the iterations in the managers' words.
+TEST(PipeSession, PatternSearchPlaysTheSameProtocol) {
+    PipeOptions options   = QuickOptions();
+    options.patternSearch = true;
+    options.deadlineMs    = 30;
+    Session s(options);
+    EXPECT_EQ(s.One("START 15"), "OK");
+    int cell = -1;
+    ASSERT_TRUE(IsMove(s.One("BEGIN"), cell));
+    for (const char* turn : {"TURN 3,3", "TURN 11,3", "TURN 3,11"}) {
+        ASSERT_TRUE(IsMove(s.One(turn), cell)) << turn;
+        EXPECT_EQ(s.Position()[cell], OWN_STONE);
+    }
+    // Four own stones in a row with both ends free: the five is played at once.
+    s.Send("RESTART");
+    s.messages.clear();
+    s.Send("BOARD");
+    for (const char* line :
+        {"5,5,1", "6,5,1", "7,5,1", "8,5,1", "5,9,2", "7,11,2", "12,12,2", "13,2,2"})
+        s.Send(line);
+    const std::string answer = s.One("DONE");
+    EXPECT_TRUE(answer == "4,5" || answer == "9,5") << answer;
+    bool told = false;
+    for (const std::string& m : s.messages)
+        told |= m.rfind("MESSAGE five ", 0) == 0;
+    EXPECT_TRUE(told);
+
+    // A quiet position: every iteration says depth, ev, nd, sp, tm and pv.
+    s.Send("RESTART");
+    s.messages.clear();
+    s.Send("BOARD");
+    for (const char* line : {"7,7,1", "8,8,2", "7,8,1", "6,6,2"})
+        s.Send(line);
+    ASSERT_TRUE(IsMove(s.One("DONE"), cell));
+    ASSERT_FALSE(s.messages.empty());
+    for (const std::string& m : s.messages) {
+        if (m.rfind("MESSAGE depth ", 0) == 0) {
+            for (const char* word : {" ev ", " nd ", " sp ", " tm ", " pv "})
+                EXPECT_NE(m.find(word), std::string::npos) << m;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pentad

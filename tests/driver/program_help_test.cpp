@@ -35,11 +35,12 @@ TEST(ProgramHelp, HelpListsEveryOptionAndVersionNamesTheProgram) {
     std::vector<ProgramCase> cases = {
         {PBRAIN_BINARY, "pbrain-pentad",
             {"--seed N", "--threads N", "--fixed-schedule", "--share-forecast", "--heed-forecast",
-                "--to-deadline", "--deep-width-step N"},
-            "--threads 0"},
+                "--to-deadline", "--deep-width-step N", "--pattern", "--classic", "--with FEATURE",
+                "--without FEATURE"},
+            "--without everything"},
         {PENTAD_ANALYSE_BINARY, "pentad-analyse",
             {"--size N", "--budget N", "--seed N", "--search", "--ms N", "--fixed-schedule",
-                "--threads N", "--svg FILE"},
+                "--threads N", "--svg FILE", "--pattern", "--classic"},
             "--search"},  // no directory
         {PENTAD_BENCH_BINARY, "pentad-bench",
             {"--quick", "--only N,N,...", "--book-hit", "--no-book", "--expect SIGNATURE",
@@ -52,6 +53,8 @@ TEST(ProgramHelp, HelpListsEveryOptionAndVersionNamesTheProgram) {
                 "record POSITIONS RESULTS", "assemble POSITIONS RESULTS BOOK"},
             "unpack"},
         {PENTAD_TABLES_BINARY, "pentad-tables", {"--out DIR", "--source FILE"}, "--out"},
+        {PATTERN_BENCH_BINARY, "pentad-pattern-bench",
+            {"--depth N", "--threads N", "--expect N", "--positions FILE"}, "--depth 0"},
     };
 #ifdef PENTAD_WEB_BINARY
     cases.push_back({PENTAD_WEB_BINARY, "pentad-web",

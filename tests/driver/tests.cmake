@@ -24,6 +24,7 @@ list(APPEND PENTAD_TEST_SOURCES
 set_property(SOURCE tests/driver/program_help_test.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   ${PENTAD_VERSION_DEFINITION}
   PENTAD_BENCH_BINARY="$<TARGET_FILE:pentad-bench>"
+  PATTERN_BENCH_BINARY="$<TARGET_FILE:pentad-pattern-bench>"
   PENTAD_BOOK_BINARY="$<TARGET_FILE:pentad-book>"
   PENTAD_TABLES_BINARY="$<TARGET_FILE:pentad-tables>")
 if(TARGET pentad-web)
