@@ -27,7 +27,8 @@ constexpr pentad::HelpLine OPTIONS[] = {
     {"--no-threat-search", "no threat solver around the root search (the search alone)"},
     {"--pattern", "choose moves with the pattern search (every candidate, fours as quiescence)"},
     {"--classic", "choose moves with the budgeted search"},
-    {"--with FEATURE", "turn on a technique of the pattern search (three-extension, ...)"},
+    {"--with FEATURE", "turn on a technique of the pattern search (three-extension, "
+                       "fours-anywhere, average-eval)"},
     {"--without FEATURE", "turn off one (reductions, move-count, futility, razoring, "
                           "four-extension)"},
     {"--deep-width-step N", "widen each budget class past the schedule by N moves (0 to 8; 1)"},
