@@ -3,6 +3,7 @@ find_package(benchmark QUIET)
 set(PENTAD_BENCH_SOURCES
   benchmarks/analysis_bench.cpp
   benchmarks/board_bench.cpp
+  benchmarks/pattern_board_bench.cpp
   benchmarks/table_bench.cpp
   benchmarks/threat_bench.cpp
 )
