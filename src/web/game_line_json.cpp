@@ -24,8 +24,13 @@ Json ProvenJson(Proven proven) {
 
 nlohmann::ordered_json GameLineJson(const GameLine& line) {
     Json moves = Json::array();
-    for (const LineMove& move : line.Moves())
+    Json by    = Json::array();  // who played each move
+    for (const LineMove& move : line.Moves()) {
         moves.push_back(Json::array({XOf(move.cell), YOf(move.cell), move.ms}));
+        by.push_back(move.player == Player::PENTAD   ? "pentad"
+                     : move.player == Player::PERSON ? "person"
+                                                     : "record");
+    }
     Json scores = Json::array();
     for (const std::optional<PositionScore>& score : line.Scores())
         scores.push_back(score ? Json{{"score", score->score}, {"depth", score->depth},
@@ -33,6 +38,7 @@ nlohmann::ordered_json GameLineJson(const GameLine& line) {
                                : Json(nullptr));
     Json out;
     out["moves"]  = std::move(moves);
+    out["by"]     = std::move(by);
     out["cursor"] = line.Cursor();
     out["scores"] = std::move(scores);
     return out;

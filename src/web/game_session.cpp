@@ -30,6 +30,21 @@ Json CellsJson(const std::vector<CellIndex>& cells) {
     return out;
 }
 
+// The move as the search chose it, and the iteration it comes from: the last one, when the move
+// heads its line (it does but for a move the search's own checks replaced).
+SearchChoice ChoiceOf(const SearchResult& result, const std::vector<IterationView>& iterations) {
+    SearchChoice choice;
+    choice.move = result.move;
+    choice.line = result.line;
+    choice.book = result.book;
+    if (!iterations.empty() && !iterations.back().line.empty()
+        && iterations.back().line[0] == result.move) {
+        choice.iteration = int(iterations.size()) - 1;
+        choice.cut       = iterations.back().cut;
+    }
+    return choice;
+}
+
 const char* PurposeName(int purpose) {
     return purpose == PURPOSE_HINT ? "hint" : purpose == PURPOSE_ANALYSIS ? "analysis" : "move";
 }
@@ -96,7 +111,7 @@ Outcome GameSession::PlayHuman(int x, int y) {
     }
     worker.Stop();  // a hint or an analysis the move makes useless
     std::lock_guard lock(stateMutex);
-    line.Play(CellOf(x, y), TurnMs());
+    line.Play(CellOf(x, y), TurnMs(), Player::PERSON);
     Show();
     hint.reset();
     notice.clear();
@@ -151,9 +166,14 @@ Outcome GameSession::Hint() {
 
 Outcome GameSession::SetAutoplay(bool on) {
     std::lock_guard command(commandMutex);
+    {
+        std::lock_guard lock(stateMutex);
+        Touch();
+        if (on && game.Over())
+            return {409, "the game is over: Pentad plays itself only in a game that goes on"};
+    }
     worker.Stop();
     std::lock_guard lock(stateMutex);
-    Touch();
     autoplay = on;
     if (on)
         analysing = false;
@@ -167,9 +187,10 @@ Outcome GameSession::SetAutoplay(bool on) {
     return {};
 }
 
-Outcome GameSession::LoadMoves(const std::vector<LoadedMove>& moves) {
-    std::lock_guard command(commandMutex);
-    int             size;
+Outcome GameSession::LoadMoves(const LoadedRecord& record) {
+    const std::vector<LoadedMove>& moves = record.moves;
+    std::lock_guard                command(commandMutex);
+    int                            size;
     {
         std::lock_guard lock(stateMutex);
         Touch();
@@ -194,7 +215,7 @@ Outcome GameSession::LoadMoves(const std::vector<LoadedMove>& moves) {
     }
     worker.Stop();
     std::lock_guard lock(stateMutex);
-    line.Reset(std::move(loadedLine));
+    line.Reset(std::move(loadedLine), record.names);
     std::fill(std::begin(usedMs), std::end(usedMs), 0);
     ShowNewPosition();
     return {};
@@ -365,8 +386,11 @@ std::optional<SearchRequest> GameSession::OnResult(const SearchResult& result) {
     std::lock_guard lock(stateMutex);
     if (worker.Stopping())
         return std::nullopt;
-    if (thinking)
+    if (thinking) {
         thinking->running = false;
+        if (result.move >= 0)
+            thinking->choice = ChoiceOf(result, thinking->iterations);
+    }
     std::optional<SearchRequest> next;
     if (result.purpose == PURPOSE_ANALYSIS) {
         // The analysis ended of itself (a checked win, or its deepest iteration): it stays shown.
@@ -376,9 +400,14 @@ std::optional<SearchRequest> GameSession::OnResult(const SearchResult& result) {
         hint = result.move;
     } else if (game.Check(XOf(result.move), YOf(result.move)) == MoveFault::NONE) {
         usedMs[game.ToMove()] += result.usedMs;
-        line.Play(result.move, std::max(result.usedMs, 1));
+        line.Play(result.move, std::max(result.usedMs, 1), Player::PENTAD);
         game.Play(XOf(result.move), YOf(result.move));
         shownSince = std::chrono::steady_clock::now();
+        // Self-play ends with its game: the person takes the board over.
+        if (game.Over() && autoplay) {
+            autoplay       = false;
+            settings.human = game.ToMove();
+        }
         // With Pentad on both sides the next move follows on the same worker.
         if (!game.Over() && PentadToMove()) {
             thinking.emplace();
@@ -405,6 +434,7 @@ std::string GameSession::SnapshotLocked() const {
     out["usedMs"]    = Json::array({usedMs[BLACK], usedMs[WHITE]});
     out["moves"]     = CellsJson(game.Moves());
     out["line"]      = GameLineJson(line);
+    out["players"]   = Json::array({line.PlayerNames(BLACK), line.PlayerNames(WHITE)});
     out["toMove"]    = ColourName(game.ToMove());
     if (game.Winner() != EMPTY)
         out["result"] = {
@@ -425,12 +455,30 @@ std::string GameSession::SnapshotLocked() const {
     Json candidates = Json::array();
     for (const CandidateView& c : t.candidates)
         candidates.push_back(Json::array({XOf(c.cell), YOf(c.cell), c.score}));
-    Json iterations = Json::array();
-    for (const IterationView& it : t.iterations)
+    const Colour side       = t.moves % 2 == 0 ? BLACK : WHITE;
+    const int    sign       = side == BLACK ? 1 : -1;
+    Json         iterations = Json::array();
+    for (const IterationView& it : t.iterations) {
+        // Who wins, as the page says it, from the searched side's outcome.
+        Json won = nullptr;
+        if (it.outcome != 0)
+            won = ColourName(it.outcome > 0 ? side : Opponent(side));
+        const std::optional<int32_t> plies    = PliesToFive(it);
+        const char*                  decision = DecisionName(it);
         iterations.push_back(
             {{"depth", it.depth}, {"score", it.score ? Json(*it.score) : Json(nullptr)},
+                {"forBlack", it.score && !it.decided ? Json(sign * *it.score) : Json(nullptr)},
+                {"won", won}, {"plies", plies ? Json(*plies) : Json(nullptr)},
+                {"decided", decision ? Json(decision) : Json(nullptr)}, {"cut", it.cut},
                 {"positions", it.positions}, {"speed", it.speed}, {"ms", it.elapsedMs},
                 {"line", CellsJson(it.line)}, {"message", it.message}});
+    }
+    if (t.choice)
+        view["choice"] = {{"move", CellJson(t.choice->move)}, {"line", CellsJson(t.choice->line)},
+            {"iteration", t.choice->iteration >= 0 ? Json(t.choice->iteration) : Json(nullptr)},
+            {"cut", t.choice->cut}, {"book", t.choice->book}};
+    else
+        view["choice"] = nullptr;
     view["candidates"] = std::move(candidates);
     view["iterations"] = std::move(iterations);
     out["thinking"]    = std::move(view);

@@ -40,6 +40,22 @@ struct LoadedMove {
     int32_t ms = 0;
 };
 
+// A position loaded, or a record: its moves and, when it names them, its players (Black's first).
+struct LoadedRecord {
+    std::vector<LoadedMove>  moves;
+    std::vector<std::string> names;
+};
+
+// What the search chose, once it has ended: the move played or hinted and the line it heads,
+// the one source of what the page says and draws of it.
+struct SearchChoice {
+    CellIndex              move = -1;
+    std::vector<CellIndex> line;
+    int  iteration = -1;     // the iteration whose line it is; -1 for a move no iteration gave
+    bool cut       = false;  // that iteration was cut by the clock
+    bool book      = false;
+};
+
 // The answer to a request: 200, or a 4xx with the reason.
 struct Outcome {
     int         status = 200;
@@ -69,7 +85,7 @@ public:
     Outcome TakeBack();
     Outcome Hint();
     Outcome SetAutoplay(bool on);
-    Outcome LoadMoves(const std::vector<LoadedMove>& moves);
+    Outcome LoadMoves(const LoadedRecord& record);
     // Shows the position after `ply` moves of the line.
     Outcome Goto(int ply);
     Outcome SetAnalysis(bool on);
@@ -91,12 +107,13 @@ public:
 
 private:
     struct Thinking {
-        bool                       running = false;
-        int                        purpose = 0;
-        int                        moves   = 0;  // stones on the board when it started
-        std::vector<IterationView> iterations;
-        std::vector<CandidateView> candidates;
-        bool                       scored = false;
+        bool                        running = false;
+        int                         purpose = 0;
+        int                         moves   = 0;  // stones on the board when it started
+        std::vector<IterationView>  iterations;
+        std::vector<CandidateView>  candidates;
+        bool                        scored = false;
+        std::optional<SearchChoice> choice;
     };
 
     // Under the state lock.

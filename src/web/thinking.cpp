@@ -3,6 +3,7 @@
 #include "web/thinking.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "driver/search_report.h"
 #include "search/root_search.h"
@@ -16,6 +17,16 @@ bool IsCell(int cell) { return cell >= 0 && cell < CELL_NB; }
 
 }  // namespace
 
+std::vector<CellIndex> BestLineOf(const Engine& e) {
+    std::vector<CellIndex> line;
+    // Entry 1 is the move even when the line's length is 0.
+    const int length = std::clamp<int>(e.BestLine[0], 1, LINE_LENGTH - 1);
+    for (int k = 1; k <= length; ++k)
+        if (IsCell(e.BestLine[k]))
+            line.push_back(e.BestLine[k]);
+    return line;
+}
+
 IterationView ViewIteration(const Engine& e, int32_t depth, int32_t elapsedMs) {
     IterationView view;
     view.depth = depth;
@@ -24,13 +35,12 @@ IterationView ViewIteration(const Engine& e, int32_t depth, int32_t elapsedMs) {
     view.positions = e.NodesAnalysed;
     view.speed     = e.NodesAnalysed * 1000 / uint64_t(std::max(elapsedMs, 1));
     view.elapsedMs = elapsedMs;
-    // Entry 1 is the move even when the line's length is 0.
-    const int length = std::clamp<int>(e.BestLine[0], 1, LINE_LENGTH - 1);
-    for (int k = 1; k <= length; ++k)
-        if (IsCell(e.BestLine[k]))
-            view.line.push_back(e.BestLine[k]);
-    view.message = FormatIteration(e, depth, elapsedMs);
-    view.decided = e.RootDecided != 0;
+    view.line      = BestLineOf(e);
+    view.message   = FormatIteration(e, depth, elapsedMs);
+    // As the pipe engine's message says it.
+    view.cut       = e.RootScoreUnknown || elapsedMs >= e.Deadline;
+    view.decided   = e.RootDecided != 0;
+    view.decidedBy = e.RootDecided;
     // The threat solver's proven win counts as the root analysis's own.
     if (view.decided)
         view.outcome =
@@ -55,6 +65,32 @@ std::optional<PositionScore> ScoreOfIteration(const IterationView& iteration, Co
     if (iteration.outcome != 0)
         score.proven = sign * iteration.outcome > 0 ? Proven::BLACK_WINS : Proven::WHITE_WINS;
     return score;
+}
+
+const char* DecisionName(const IterationView& iteration) {
+    switch (iteration.decidedBy) {
+    case ROOT_DECIDED_WIN:
+        return "win";
+    case ROOT_DECIDED_THREAT_WIN:
+        return "threat win";
+    case ROOT_DECIDED_ONLY_MOVE:
+        return "only move";
+    case ROOT_DECIDED_NO_MOVE:
+        return "no candidate";
+    default:
+        return nullptr;
+    }
+}
+
+std::optional<int32_t> PliesToFive(const IterationView& iteration) {
+    // The root analysis's own win leaves the engine's score from before.
+    if (iteration.outcome == 0 || !iteration.score
+        || (iteration.decided && iteration.decidedBy != ROOT_DECIDED_THREAT_WIN))
+        return std::nullopt;
+    const int32_t distance = WIN_SCORE - std::abs(*iteration.score);
+    if (distance < 1 || WIN_SCORE - distance < WIN_CLAIM_SCORE)
+        return std::nullopt;
+    return distance;
 }
 
 std::vector<CandidateView> RankedCandidates(const Engine& e, bool& scored) {
