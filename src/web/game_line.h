@@ -35,9 +35,10 @@ enum class Proven : int8_t {
 };
 
 struct PositionScore {
-    int32_t score  = 0;  // from Black's side: positive is good for Black
-    int32_t depth  = 0;  // the depth limit of the iteration that gave it
-    Proven  proven = Proven::NONE;
+    int32_t                score  = 0;  // from Black's side: positive is good for Black
+    int32_t                depth  = 0;  // the depth limit of the iteration that gave it
+    Proven                 proven = Proven::NONE;
+    std::vector<CellIndex> line;  // the best line found, the side to move first
 };
 
 class GameLine {

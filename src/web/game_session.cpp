@@ -14,6 +14,7 @@ namespace {
 constexpr int PURPOSE_MOVE     = 0;  // Pentad's own move, played when it is chosen
 constexpr int PURPOSE_HINT     = 1;  // a move for the person's side, only shown
 constexpr int PURPOSE_ANALYSIS = 2;  // the shown position, searched until stopped
+constexpr int PURPOSE_REVIEW   = 3;  // a position of the line, searched for the game's review
 
 const char* ColourName(Colour c) { return c == BLACK ? "black" : "white"; }
 
@@ -46,7 +47,10 @@ SearchChoice ChoiceOf(const SearchResult& result, const std::vector<IterationVie
 }
 
 const char* PurposeName(int purpose) {
-    return purpose == PURPOSE_HINT ? "hint" : purpose == PURPOSE_ANALYSIS ? "analysis" : "move";
+    return purpose == PURPOSE_HINT     ? "hint"
+         : purpose == PURPOSE_ANALYSIS ? "analysis"
+         : purpose == PURPOSE_REVIEW   ? "review"
+                                       : "move";
 }
 
 }  // namespace
@@ -75,6 +79,7 @@ Outcome GameSession::Restart(const GameSettings& newSettings) {
     worker.Stop();
     std::lock_guard lock(stateMutex);
     settings = newSettings;
+    review.reset();
     line.Reset({});
     Show();
     autoplay  = false;
@@ -109,8 +114,9 @@ Outcome GameSession::PlayHuman(int x, int y) {
         if (PentadToMove())
             return {409, "it is Pentad's turn, not yours"};
     }
-    worker.Stop();  // a hint or an analysis the move makes useless
+    worker.Stop();  // a hint, an analysis or a review the move makes useless
     std::lock_guard lock(stateMutex);
+    StopReview();
     line.Play(CellOf(x, y), TurnMs(), Player::PERSON);
     Show();
     hint.reset();
@@ -127,6 +133,7 @@ Outcome GameSession::TakeBack() {
     worker.Stop();
     std::lock_guard lock(stateMutex);
     Touch();
+    StopReview();
     // Back to the person's turn: their last move goes, and every move after it. In an analysis
     // the person plays both sides: the last move goes.
     const Colour lastMover = game.ToMove() == BLACK ? WHITE : BLACK;
@@ -157,6 +164,8 @@ Outcome GameSession::Hint() {
         return {409, "the game is over"};
     if (analysing)
         return {409, "Pentad is analysing the position: its best line is on the board"};
+    if (Reviewing())
+        return {409, "Pentad is analysing the game"};
     if (PentadToMove() || worker.Busy())
         return {409, "Pentad is thinking about its own move"};
     StartSearch(PURPOSE_HINT);
@@ -174,6 +183,7 @@ Outcome GameSession::SetAutoplay(bool on) {
     }
     worker.Stop();
     std::lock_guard lock(stateMutex);
+    StopReview();
     autoplay = on;
     if (on)
         analysing = false;
@@ -215,6 +225,7 @@ Outcome GameSession::LoadMoves(const LoadedRecord& record) {
     }
     worker.Stop();
     std::lock_guard lock(stateMutex);
+    review.reset();
     line.Reset(std::move(loadedLine), record.names);
     std::fill(std::begin(usedMs), std::end(usedMs), 0);
     ShowNewPosition();
@@ -231,6 +242,14 @@ Outcome GameSession::Goto(int ply) {
                              + std::to_string(ply)};
         if (ply == line.Cursor())
             return {};  // the same position: its search goes on
+        // A review searches the line's positions, whichever is shown.
+        if (Reviewing()) {
+            line.Goto(ply);
+            Show();
+            hint.reset();
+            Changed();
+            return {};
+        }
     }
     worker.Stop();
     std::lock_guard lock(stateMutex);
@@ -244,6 +263,7 @@ Outcome GameSession::SetAnalysis(bool on) {
     worker.Stop();
     std::lock_guard lock(stateMutex);
     Touch();
+    StopReview();
     analysing = on;
     if (on)
         autoplay = false;
@@ -256,6 +276,36 @@ Outcome GameSession::SetAnalysis(bool on) {
     else if (thinking && thinking->running)
         thinking.reset();
     MaybeStartMove();
+    Changed();
+    return {};
+}
+
+Outcome GameSession::SetReview(bool on, int32_t ms) {
+    std::lock_guard command(commandMutex);
+    {
+        std::lock_guard lock(stateMutex);
+        Touch();
+        if (on && line.Moves().empty())
+            return {409, "the game has no moves to analyse"};
+    }
+    worker.Stop();
+    std::lock_guard lock(stateMutex);
+    hint.reset();
+    if (!on) {
+        StopReview();
+        if (thinking && thinking->purpose == PURPOSE_REVIEW)
+            thinking->running = false;
+        MaybeStartMove();
+        Changed();
+        return {};
+    }
+    autoplay  = false;
+    analysing = false;
+    BoardGame last(settings.size);
+    for (const LineMove& move : line.Moves())
+        last.Play(XOf(move.cell), YOf(move.cell));
+    review.emplace(line, last.Over(), ms);
+    StartReviewSearch();
     Changed();
     return {};
 }
@@ -301,7 +351,38 @@ void GameSession::AddStream(int delta) {
 }
 
 bool GameSession::PentadToMove() const {
-    return !analysing && (autoplay || game.ToMove() != settings.human);
+    return !analysing && !Reviewing() && (autoplay || game.ToMove() != settings.human);
+}
+
+void GameSession::StopReview() {
+    if (review)
+        review->Stop();
+}
+
+void GameSession::StartReviewSearch() {
+    if (const std::optional<SearchRequest> request = NextReviewSearch())
+        worker.Start(*request);
+    else
+        thinking.reset();
+}
+
+// The review's next position, shown as the thinking; none when the review is over.
+std::optional<SearchRequest> GameSession::NextReviewSearch() {
+    const std::optional<int> ply = review->Next();
+    if (!ply || !review->Running())
+        return std::nullopt;
+    thinking.emplace();
+    thinking->running = true;
+    thinking->purpose = PURPOSE_REVIEW;
+    thinking->moves   = *ply;
+    SearchRequest request;
+    request.size = settings.size;
+    for (int i = 0; i < *ply; ++i)
+        request.moves.push_back(line.Moves()[size_t(i)].cell);
+    request.moveMs  = review->Ms();
+    request.purpose = PURPOSE_REVIEW;
+    request.seed    = seed + uint32_t(*ply);
+    return request;
 }
 
 void GameSession::ShowNewPosition() {
@@ -351,7 +432,7 @@ void GameSession::StartSearch(int purpose) {
 // Pentad moves at the line's end, where the game goes on, and anywhere when it plays itself; an
 // earlier position is one the person looks at.
 void GameSession::MaybeStartMove() {
-    if (game.Over())
+    if (game.Over() || Reviewing())
         return;
     if (analysing)
         StartSearch(PURPOSE_ANALYSIS);
@@ -394,6 +475,19 @@ std::optional<SearchRequest> GameSession::OnResult(const SearchResult& result) {
     std::optional<SearchRequest> next;
     if (result.purpose == PURPOSE_ANALYSIS) {
         // The analysis ended of itself (a checked win, or its deepest iteration): it stays shown.
+    } else if (result.purpose == PURPOSE_REVIEW) {
+        if (review) {
+            review->Searched();
+            next = NextReviewSearch();
+        }
+        // The review is over: Pentad moves when the game waits for it.
+        if (!next && !game.Over() && PentadToMove() && line.AtEnd()) {
+            thinking.emplace();
+            thinking->running = true;
+            thinking->purpose = PURPOSE_MOVE;
+            thinking->moves   = int(game.Moves().size());
+            next              = Request(PURPOSE_MOVE);
+        }
     } else if (result.move < 0) {
         notice = "Pentad found no move";
     } else if (result.purpose == PURPOSE_HINT) {
@@ -443,8 +537,19 @@ std::string GameSession::SnapshotLocked() const {
         out["result"] = {{"winner", "draw"}, {"five", Json::array()}};
     else
         out["result"] = nullptr;
-    out["hint"]   = hint ? CellJson(*hint) : Json(nullptr);
-    out["notice"] = notice;
+    if (review)
+        out["review"] = {{"running", review->Running()}, {"ms", review->Ms()},
+            {"done", review->Done()}, {"total", review->Total()}};
+    else
+        out["review"] = nullptr;
+    Json turns = Json::array();
+    for (const TurningPoint& turn : TurningPoints(line))
+        turns.push_back({{"move", turn.move}, {"mover", ColourName(turn.mover)},
+            {"played", CellJson(turn.played)}, {"before", turn.before}, {"after", turn.after},
+            {"better", CellsJson(turn.better)}});
+    out["turningPoints"] = std::move(turns);
+    out["hint"]          = hint ? CellJson(*hint) : Json(nullptr);
+    out["notice"]        = notice;
     if (!thinking) {
         out["thinking"] = nullptr;
         return JsonText(out);
@@ -467,8 +572,9 @@ std::string GameSession::SnapshotLocked() const {
         const char*                  decision = DecisionName(it);
         iterations.push_back(
             {{"depth", it.depth}, {"score", it.score ? Json(*it.score) : Json(nullptr)},
-                {"forBlack", it.score && !it.decided ? Json(sign * *it.score) : Json(nullptr)},
-                {"won", won}, {"plies", plies ? Json(*plies) : Json(nullptr)},
+                {"forBlack",
+                    it.score && !it.decided && !it.book ? Json(sign * *it.score) : Json(nullptr)},
+                {"book", it.book}, {"won", won}, {"plies", plies ? Json(*plies) : Json(nullptr)},
                 {"decided", decision ? Json(decision) : Json(nullptr)}, {"cut", it.cut},
                 {"positions", it.positions}, {"speed", it.speed}, {"ms", it.elapsedMs},
                 {"line", CellsJson(it.line)}, {"message", it.message}});

@@ -4,7 +4,8 @@
 // runs on the game's own worker, which every change that makes the search useless stops first.
 // Pentad plays its moves at the line's end (or anywhere when it plays itself); while the game is
 // analysed it plays none, the person plays either colour, and Pentad searches each position shown
-// until the position changes or the analysis is switched off.
+// until the position changes or the analysis is switched off. A review of the game searches every
+// position of the line in turn, and Pentad plays none meanwhile.
 
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 
 #include "web/board_game.h"
 #include "web/game_line.h"
+#include "web/game_review.h"
 #include "web/search_worker.h"
 
 namespace pentad {
@@ -89,6 +91,9 @@ public:
     // Shows the position after `ply` moves of the line.
     Outcome Goto(int ply);
     Outcome SetAnalysis(bool on);
+    // Analyses every position of the line at `ms` a position (Game Review), or stops it; the
+    // position shown may be changed meanwhile, every other change stops it.
+    Outcome SetReview(bool on, int32_t ms);
 
     // The whole state as the page draws it, a JSON object.
     std::string Snapshot() const;
@@ -117,8 +122,14 @@ private:
     };
 
     // Under the state lock.
-    bool        PentadToMove() const;
-    void        Show();
+    bool PentadToMove() const;
+
+    bool Reviewing() const { return review && review->Running(); }
+
+    void                         StopReview();
+    void                         StartReviewSearch();
+    std::optional<SearchRequest> NextReviewSearch();
+    void                         Show();
     void        ShowNewPosition();  // shown anew: searches, hint and notice dropped, then restarted
     int32_t     TurnMs() const;
     void        StartSearch(int purpose);
@@ -146,6 +157,7 @@ private:
     bool                                  analysing         = false;
     int32_t                               usedMs[COLOUR_NB] = {};
     std::optional<Thinking>               thinking;
+    std::optional<GameReview>             review;
     std::optional<CellIndex>              hint;
     std::string                           notice;
     uint64_t                              version = 1;

@@ -38,13 +38,17 @@ IterationView ViewIteration(const Engine& e, int32_t depth, int32_t elapsedMs) {
     view.line      = BestLineOf(e);
     view.message   = FormatIteration(e, depth, elapsedMs);
     // As the pipe engine's message says it.
-    view.cut       = e.RootScoreUnknown || elapsedMs >= e.Deadline;
+    view.cut = e.RootScoreUnknown || elapsedMs >= e.Deadline;
+    // The root search scores the book's move above all others, as SCORE_CAP, from the third move.
+    view.book      = e.BookHit && e.MoveNumber > 2 && view.score == SCORE_CAP;
     view.decided   = e.RootDecided != 0;
     view.decidedBy = e.RootDecided;
     // The threat solver's proven win counts as the root analysis's own.
     if (view.decided)
         view.outcome =
             e.RootDecided == ROOT_DECIDED_WIN || e.RootDecided == ROOT_DECIDED_THREAT_WIN ? 1 : 0;
+    else if (view.book)
+        view.outcome = 0;
     else if (view.score && *view.score >= WIN_CLAIM_SCORE && e.WinCheck != WIN_REFUTED
              && e.WinCheck != WIN_UNCHECKED)
         view.outcome = 1;
@@ -56,12 +60,13 @@ IterationView ViewIteration(const Engine& e, int32_t depth, int32_t elapsedMs) {
 std::optional<PositionScore> ScoreOfIteration(const IterationView& iteration, Colour toMove) {
     // A move the root analysis decided has a score only when it wins; the engine's RootScore is
     // then left from before and means nothing.
-    if (iteration.decided ? iteration.outcome <= 0 : !iteration.score)
+    if (iteration.decided ? iteration.outcome <= 0 : !iteration.score || iteration.book)
         return std::nullopt;
     const int32_t sign = toMove == BLACK ? 1 : -1;
     PositionScore score;
     score.score = sign * (iteration.decided ? WIN_SCORE - 1 : *iteration.score);
     score.depth = iteration.depth;
+    score.line  = iteration.line;
     if (iteration.outcome != 0)
         score.proven = sign * iteration.outcome > 0 ? Proven::BLACK_WINS : Proven::WHITE_WINS;
     return score;

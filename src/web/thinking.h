@@ -23,6 +23,8 @@ struct IterationView {
     // The root analysis chose the move alone (a win, or the only move): no search scored it.
     bool    decided   = false;
     uint8_t decidedBy = 0;  // why, as the engine says it (ROOT_DECIDED_*)
+    // The opening book's move was kept: the score says only that (it is the highest there is).
+    bool book = false;
     // The clock stopped the iteration before its end; its line is still the move the search plays.
     bool cut = false;
     // +1 when the side to move was found winning (the root analysis's win, or a won score whose

@@ -197,6 +197,21 @@ std::optional<int> ReadPly(std::string_view body, std::string& error) {
     return ply;
 }
 
+std::optional<std::pair<bool, int32_t>> ReadReview(std::string_view body, std::string& error) {
+    const std::optional<nlohmann::json> object = ReadObject(body, {"on", "ms"}, error);
+    if (!object)
+        return std::nullopt;
+    const nlohmann::json* on = Find(*object, "on");
+    if (!on || !on->is_boolean()) {
+        error = "\"on\" must be true or false";
+        return std::nullopt;
+    }
+    int32_t ms = 0;
+    if (!ReadInteger(*object, "ms", MIN_MOVE_MS, MAX_MOVE_MS, on->get<bool>(), ms, error))
+        return std::nullopt;
+    return std::pair{on->get<bool>(), ms};
+}
+
 bool ReadNothing(std::string_view body, std::string& error) {
     return body.empty() || ReadObject(body, {}, error).has_value();
 }

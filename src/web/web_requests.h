@@ -38,6 +38,9 @@ constexpr size_t MAX_NAME_BYTES = 64;
 // is so long is the game's to say.
 std::optional<int> ReadPly(std::string_view body, std::string& error);
 
+// {"on": true, "ms": N} (Pentad's time a position, as for a move) or {"on": false}.
+std::optional<std::pair<bool, int32_t>> ReadReview(std::string_view body, std::string& error);
+
 // {} or an empty body, for the requests that take nothing.
 bool ReadNothing(std::string_view body, std::string& error);
 

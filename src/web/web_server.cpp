@@ -146,6 +146,11 @@ constexpr Change CHANGES[] = {
             const std::optional<bool> on = ReadSwitch(body, error);
             return on ? game.SetAnalysis(*on) : Outcome{};
         }},
+    {"review",
+        [](GameSession& game, std::string_view body, std::string& error) {
+            const std::optional<std::pair<bool, int32_t>> review = ReadReview(body, error);
+            return review ? game.SetReview(review->first, review->second) : Outcome{};
+        }},
 };
 
 // GET /

@@ -587,5 +587,60 @@ TEST_F(WebServerTest, SelfPlayGoesOnlyInAGameThatGoesOnAndEndsWithIt) {
     EXPECT_EQ(Post(GamePath(id) + "/autoplay", R"({"on":true})").status, 409);
 }
 
+// A review searches every position of the line after its first move at the time asked, fills the
+// graph's scores and names the turning points; the position shown may change meanwhile, Pentad
+// plays no move until it ends, and a request stops it.
+TEST_F(WebServerTest, AWholeGameIsAnalysedPositionByPosition) {
+    const std::string id     = NewGame(R"({"size":15,"human":"black","moveMs":100})");
+    const std::string review = GamePath(id) + "/review";
+    EXPECT_EQ(Post(review, R"({"on":true,"ms":100})").status, 409);  // no moves yet
+    // Pentad plays Black from now on.
+    ASSERT_EQ(
+        Post(GamePath(id) + "/new", R"({"size":15,"human":"white","moveMs":100})").status, 200);
+    ASSERT_EQ(Post(GamePath(id) + "/position",
+                  R"({"moves":[[7,7],[8,8],[7,8],[8,7],[6,6],[9,9],[6,9],[9,6],[5,5],[10,10]]})")
+                  .status,
+        200);
+    EXPECT_EQ(Post(review, R"({"on":true})").status, 400);  // the time is missing
+    Reply reply = Post(review, R"({"on":true,"ms":100})");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(Member(Member(reply.json, "review"), "total"), 10);
+    EXPECT_EQ(Post(GamePath(id) + "/goto", R"({"ply":3})").status, 200);
+    const Json done = WaitFor(
+        id,
+        [](const Json& s) {
+            const Json& r = Member(s, "review");
+            return Member(r, "running") == false && Member(r, "done") == Member(r, "total");
+        },
+        120);
+    EXPECT_EQ(Member(Member(done, "review"), "done"), 10) << done.dump();
+    EXPECT_EQ(Member(Member(done, "line"), "cursor"), 3);
+    const Json& scores = Member(Member(done, "line"), "scores");
+    // The book knows the first moves of a game: it, not a search, gives their move.
+    for (size_t ply = 3; ply <= 10; ++ply)
+        EXPECT_TRUE(scores[ply].is_object()) << "position " << ply << ": " << scores.dump();
+    for (const Json& turn : Member(done, "turningPoints")) {
+        const int move = Member(turn, "move").get<int>();
+        EXPECT_TRUE(move >= 1 && move <= 10) << turn.dump();
+        EXPECT_EQ(Member(turn, "mover"), move % 2 ? "black" : "white");
+    }
+    // Black, Pentad's side, is to move at the line's end: shown again once the review is over, the
+    // position gets Pentad's move.
+    ASSERT_EQ(Post(GamePath(id) + "/goto", R"({"ply":10})").status, 200);
+    WaitFor(
+        id, [](const Json& s) { return Member(Member(s, "line"), "moves").size() == 11; }, 60);
+
+    // A slow review, stopped by a request.
+    ASSERT_EQ(Post(GamePath(id) + "/goto", R"({"ply":11})").status, 200);
+    ASSERT_EQ(Post(review, R"({"on":true,"ms":60000})").status, 200);
+    WaitFor(
+        id, [](const Json& s) { return Iterations(s) >= 1; }, 60);
+    EXPECT_EQ(Member(Member(Get(GamePath(id)).json, "review"), "running"), true);
+    reply = Post(review, R"({"on":false})");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(Member(Member(reply.json, "review"), "running"), false);
+    EXPECT_LT(Member(Member(reply.json, "review"), "done"), 11);
+}
+
 }  // namespace
 }  // namespace pentad
