@@ -20,6 +20,14 @@ Json ProvenJson(Proven proven) {
     return nullptr;
 }
 
+// [[x,y],...]
+Json CellsJson(const std::vector<CellIndex>& cells) {
+    Json out = Json::array();
+    for (const CellIndex cell : cells)
+        out.push_back(Json::array({XOf(cell), YOf(cell)}));
+    return out;
+}
+
 }  // namespace
 
 nlohmann::ordered_json GameLineJson(const GameLine& line) {
@@ -33,9 +41,10 @@ nlohmann::ordered_json GameLineJson(const GameLine& line) {
     }
     Json scores = Json::array();
     for (const std::optional<PositionScore>& score : line.Scores())
-        scores.push_back(score ? Json{{"score", score->score}, {"depth", score->depth},
-                             {"proven", ProvenJson(score->proven)}}
-                               : Json(nullptr));
+        scores.push_back(
+            score ? Json{{"score", score->score}, {"depth", score->depth},
+                {"proven", ProvenJson(score->proven)}, {"line", CellsJson(score->line)}}
+                  : Json(nullptr));
     Json out;
     out["moves"]  = std::move(moves);
     out["by"]     = std::move(by);
