@@ -38,6 +38,14 @@ std::optional<int> GameReview::Next() const {
 void GameReview::Searched() {
     if (!left.empty())
         left.pop_back();
+    retries = 0;
+}
+
+bool GameReview::Again() {
+    if (retries >= REVIEW_RETRIES || left.empty())
+        return false;
+    ++retries;
+    return true;
 }
 
 std::vector<TurningPoint> TurningPoints(const GameLine& line) {

@@ -22,6 +22,9 @@ public:
     std::optional<int> Next() const;
     // The position Next gave is searched.
     void Searched();
+    // The position Next gave ended with no iteration scored (a slow machine, a short time): it is
+    // searched again with twice the time, at most REVIEW_RETRIES times; false when it may not.
+    bool Again();
 
     void Stop() { running = false; }
 
@@ -33,10 +36,16 @@ public:
 
     int32_t Ms() const { return ms; }
 
+    // The time of the next search: Ms(), doubled for each search of the position again.
+    int32_t NextMs() const { return ms << retries; }
+
+    static constexpr int REVIEW_RETRIES = 5;
+
 private:
     std::vector<int> left;  // the positions still to search, the next one last
     int              total   = 0;
     int32_t          ms      = 0;
+    int              retries = 0;  // of the next position
     bool             running = true;
 };
 

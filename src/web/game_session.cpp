@@ -16,6 +16,9 @@ constexpr int PURPOSE_HINT     = 1;  // a move for the person's side, only shown
 constexpr int PURPOSE_ANALYSIS = 2;  // the shown position, searched until stopped
 constexpr int PURPOSE_REVIEW   = 3;  // a position of the line, searched for the game's review
 
+// A position searched again for the review gets at most the longest time of a move.
+constexpr int32_t MAX_REVIEW_MS = 600'000;
+
 const char* ColourName(Colour c) { return c == BLACK ? "black" : "white"; }
 
 using Json = nlohmann::ordered_json;  // the keys in the order written
@@ -379,7 +382,7 @@ std::optional<SearchRequest> GameSession::NextReviewSearch() {
     request.size = settings.size;
     for (int i = 0; i < *ply; ++i)
         request.moves.push_back(line.Moves()[size_t(i)].cell);
-    request.moveMs  = review->Ms();
+    request.moveMs  = std::min(review->NextMs(), MAX_REVIEW_MS);
     request.purpose = PURPOSE_REVIEW;
     request.seed    = seed + uint32_t(*ply);
     return request;
@@ -477,7 +480,13 @@ std::optional<SearchRequest> GameSession::OnResult(const SearchResult& result) {
         // The analysis ended of itself (a checked win, or its deepest iteration): it stays shown.
     } else if (result.purpose == PURPOSE_REVIEW) {
         if (review) {
-            review->Searched();
+            // Book moves and the root analysis's own decisions have no score to wait for.
+            const bool unscored =
+                thinking
+                && std::none_of(thinking->iterations.begin(), thinking->iterations.end(),
+                    [](const IterationView& it) { return it.score || it.decided || it.book; });
+            if (!unscored || !review->Again())
+                review->Searched();
             next = NextReviewSearch();
         }
         // The review is over: Pentad moves when the game waits for it.

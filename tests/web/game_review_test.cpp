@@ -25,6 +25,17 @@ TEST(GameReview, SearchesThePositionsFromTheLastToTheFirst) {
         EXPECT_EQ(review.Done(), review.Total());
         EXPECT_FALSE(review.Running());
     }
+    // A position searched again gets twice the time each time, a few times at most.
+    GameReview           again(line, false, 50);
+    std::vector<int32_t> times = {again.NextMs()};
+    while (again.Again())
+        times.push_back(again.NextMs());
+    EXPECT_EQ(times, std::vector<int32_t>({50, 100, 200, 400, 800, 1600}));
+    EXPECT_EQ(again.Next(), 3);
+    again.Searched();
+    EXPECT_EQ(again.NextMs(), 50);
+    EXPECT_EQ(again.Next(), 2);
+
     GameReview stopped(line, false, 50);
     stopped.Stop();
     EXPECT_FALSE(stopped.Running());
