@@ -1,12 +1,14 @@
 """The page of pentad-web in headless Chromium, as the browser tests drive it: the server and
 the browser started, the game as the page holds it, waits, clicks and saved records."""
 
+import json
 import os
 import re
 import shutil
 import subprocess
 import sys
 import time
+import urllib.request
 
 from selenium import webdriver
 from selenium.common.exceptions import StaleElementReferenceException
@@ -41,6 +43,10 @@ def start_browser(profile, downloads):
         "profile.default_content_setting_values.automatic_downloads": 1})
     driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")
                                               or "/usr/bin/chromedriver"), options=options)
+    # The page's script errors, kept for the report of a wait that fails.
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source":
+        "window.addEventListener('error', (e) => (window.pageErrors = window.pageErrors || [])"
+        ".push(e.message + ' at line ' + e.lineno));"})
     # Headless Chromium saves downloads only when told where.
     driver.execute_cdp_cmd("Page.setDownloadBehavior",
                            {"behavior": "allow", "downloadPath": downloads})
@@ -54,11 +60,31 @@ def state(driver):
 
 def wait(driver, condition, what, seconds=20):
     try:
-        return WebDriverWait(driver, seconds, poll_frequency=0.02).until(lambda d: condition(d))
-    except Exception:
-        sys.exit(f"the page never showed {what}; status: "
+        # The page redraws as states come: an element found a moment before may have gone.
+        return WebDriverWait(driver, seconds, poll_frequency=0.02,
+                             ignored_exceptions=[StaleElementReferenceException]).until(
+                                 lambda d: condition(d))
+    except Exception as failure:
+        # How the page hears of the game: whether it holds the stream, and the stream's state.
+        news = driver.execute_script(
+            "return stream ? [stream.leader, stream.source ? stream.source.readyState : null, "
+            "game && game.version, document.visibilityState] : null;")
+        errors = driver.execute_script("return window.pageErrors || [];")
+        # And what the server says of the game.
+        try:
+            address = re.match(r"(http://[^/]+/)#([0-9a-f]{16})$", driver.current_url)
+            with urllib.request.urlopen(address[1] + "api/games/" + address[2], timeout=5) as r:
+                served = json.loads(r.read())
+                served = (f"version {served['version']}, {len(served['moves'])} moves, thinking "
+                          f"{served['thinking'] and served['thinking']['running']}")
+        except Exception as e:
+            served = f"no answer ({e})"
+        sys.exit(f"the page never showed {what} ({type(failure).__name__}); status: "
                  + driver.find_element(By.ID, "status").text + "; message: "
-                 + driver.find_element(By.ID, "message").text)
+                 + driver.find_element(By.ID, "message").text + "; connection: "
+                 + driver.find_element(By.ID, "connection").text + f"; stream: {news}; clock: "
+                 + driver.find_element(By.ID, "clock").text
+                 + (f"; script errors: {errors}" if errors else "") + f"; the server: {served}")
 
 
 def click_cell(driver, x, y):

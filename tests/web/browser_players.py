@@ -171,20 +171,23 @@ def check_one_best_move(driver):
         game = state(driver)
         x, y = game["hint"]
         name = cell_name(x, y, game["size"])
-        mark = driver.find_element(By.ID, "hint-mark")
-        rings = driver.find_elements(By.CSS_SELECTOR, "circle.line-stone")
-        if not rings or (rings[0].get_attribute("data-x"), rings[0].get_attribute("data-y")) != (
-                mark.get_attribute("data-x"), mark.get_attribute("data-y")):
+        # One look at the page, which redraws whenever a state comes.
+        mark, ring, status, chosen = js(driver, """
+            const mark = document.getElementById("hint-mark");
+            const ring = document.querySelector("circle.line-stone");
+            const at = (e) => e ? [e.getAttribute("data-x"), e.getAttribute("data-y")] : null;
+            return [at(mark), at(ring), document.getElementById("status").textContent,
+                    [...document.querySelectorAll("#iterations tr.chosen td")].map(
+                        (td) => td.textContent)];""")
+        if not ring or ring != mark:
             fail(f"the hint {name} is not where the drawn line starts")
-        status = text_of(driver, "status")
         if f"suggests {name}" not in status:
             fail(f"the status does not suggest the hint {name}: {status}")
-        chosen = driver.find_elements(By.CSS_SELECTOR, "#iterations tr.chosen td")
-        if len(chosen) < 3 or chosen[2].text != name:
-            fail(f"the table's chosen row is not the hint {name}: {[c.text for c in chosen]}")
+        if len(chosen) < 3 or chosen[2] != name:
+            fail(f"the table's chosen row is not the hint {name}: {chosen}")
         if game["thinking"]["choice"]["cut"]:
             cut += 1
-            if "cut by the clock" not in status or not chosen[0].text.endswith("*"):
+            if "cut by the clock" not in status or not chosen[0].endswith("*"):
                 fail("a move from a cut iteration is not shown as one: " + status)
     print(f"8 hints agree with their lines ({cut} from iterations the clock cut)")
 
@@ -194,7 +197,7 @@ def check_one_best_move(driver):
 def check_readable_scores(driver):
     """White to move is won after move 9: the table, the bar and the line say "White wins in N",
     no raw win scores, no repeated rows, and candidates counted in words."""
-    new_game(driver, move_ms=100)
+    new_game(driver, human="white", move_ms=100)  # White to move is the person's turn
     load_moves(driver, GAME[:9])
     click(driver, "analyse")
     wait(driver, lambda d: state(d)["thinking"] and state(d)["thinking"]["iterations"]
@@ -206,11 +209,13 @@ def check_readable_scores(driver):
     if re.search(r"\b3\d{4}\b", panel):
         fail("a raw win score is on the page: " + panel)
     if not re.search(r"White wins in \d+", text_of(driver, "eval-text")):
-        fail("the bar does not say White wins: " + text_of(driver, "eval-text"))
+        fail("the bar does not say White wins: " + text_of(driver, "eval-text") + "; thinking: "
+             + str(state(driver)["thinking"])[:3000])
     if re.search(r"\b1 candidates", panel):
         fail("\"1 candidates\"")
-    rows = [tuple(td.text for td in tr.find_elements(By.TAG_NAME, "td"))
-            for tr in driver.find_elements(By.CSS_SELECTOR, "#iterations tbody tr")]
+    rows = [tuple(row) for row in js(driver, """
+        return [...document.querySelectorAll("#iterations tbody tr")].map(
+            (tr) => [...tr.cells].map((td) => td.textContent));""")]
     for row in rows:
         if not re.fullmatch(r"[+−]\d+|0|—|(Black|White) wins( in \d+| at once)?|only move|"
                             r"from the book|no candidate|forced win( in \d+)? \((Black|White)\)",
@@ -312,17 +317,22 @@ def check_layouts(driver, shots):
 def check_candidates_and_line(driver, analysing):
     """Candidates are shaded while analysing and not while playing (unless switched); the line's
     rings are not stones: dashed and smaller."""
-    shaded = driver.find_elements(By.CSS_SELECTOR, "#board g.candidate")
-    if bool(shaded) != analysing or driver.find_element(By.ID, "candidates").is_selected() \
-            != analysing:
-        fail(f"candidates shaded: {len(shaded)} while {'' if analysing else 'not '}analysing")
-    numbered = driver.find_elements(By.CSS_SELECTOR, "#board g.candidate text")
-    if len(numbered) > 10:
-        fail(f"{len(numbered)} candidates numbered")
-    stone = driver.find_elements(By.CSS_SELECTOR, "circle.stone")
-    for ring in driver.find_elements(By.CSS_SELECTOR, "circle.line-stone"):
-        if not ring.get_attribute("stroke-dasharray") or (
-                stone and float(ring.get_attribute("r")) >= float(stone[0].get_attribute("r"))):
+    # One look at the board, which redraws whenever a state comes.
+    shaded, numbered, switch, rings, stone = js(driver, """
+        const board = document.getElementById("board");
+        const stone = board.querySelector("circle.stone");
+        return [board.querySelectorAll("g.candidate").length,
+                board.querySelectorAll("g.candidate text").length,
+                document.getElementById("candidates").checked,
+                [...board.querySelectorAll("circle.line-stone")].map(
+                    (c) => [c.getAttribute("stroke-dasharray"), Number(c.getAttribute("r"))]),
+                stone ? Number(stone.getAttribute("r")) : null];""")
+    if bool(shaded) != analysing or switch != analysing:
+        fail(f"candidates shaded: {shaded} while {'' if analysing else 'not '}analysing")
+    if numbered > 10:
+        fail(f"{numbered} candidates numbered")
+    for dashes, r in rings:
+        if not dashes or (stone and r >= stone):
             fail("a stone of the best line looks like a real one")
 
 
@@ -362,7 +372,7 @@ def check_clock(driver):
     load_moves(driver, GAME[:3])  # White, Pentad's side, to move
 
     def span(colour):
-        return driver.find_element(By.CSS_SELECTOR, f"#clock span:nth-of-type({colour + 1})")
+        return driver.find_element(By.ID, "clock-" + ("black", "white")[colour])
 
     clock = driver.find_element(By.ID, "clock")
     wait(driver, lambda d: "running" in (span(1).get_attribute("class") or ""),
