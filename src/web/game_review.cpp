@@ -48,6 +48,17 @@ bool GameReview::Again() {
     return true;
 }
 
+bool ScoreForcedMove(GameLine& line, int ply, CellIndex forced) {
+    const auto& scores = line.Scores();
+    if (ply < 0 || ply >= int(line.Moves().size()) || line.Moves()[size_t(ply)].cell != forced
+        || !scores[size_t(ply) + 1])
+        return false;
+    PositionScore score = *scores[size_t(ply) + 1];
+    score.line.insert(score.line.begin(), forced);
+    line.SetScore(ply, score);
+    return true;
+}
+
 std::vector<TurningPoint> TurningPoints(const GameLine& line) {
     const auto&               scores = line.Scores();
     std::vector<TurningPoint> points;
@@ -62,12 +73,11 @@ std::vector<TurningPoint> TurningPoints(const GameLine& line) {
         const CellIndex played = line.Moves()[move - 1].cell;
         if (loss < TURN_MIN_LOSS)
             continue;
-        const int32_t          sign = mover == BLACK ? 1 : -1;
-        std::vector<CellIndex> better;
-        if (!before->line.empty() && before->line[0] != played)
-            better = before->line;
-        points.push_back({int(move), mover, played, sign * before->score, sign * after->score,
-            std::move(better)});
+        if (before->line.empty() || before->line[0] == played)
+            continue;
+        const int32_t sign = mover == BLACK ? 1 : -1;
+        points.push_back(
+            {int(move), mover, played, sign * before->score, sign * after->score, before->line});
         losses.push_back(loss);
     }
     // The largest losses, ties to the earlier move, then back in the line's order.

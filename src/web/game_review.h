@@ -52,14 +52,18 @@ private:
 // A move the review found costly: the score of the position before it and after it, both from the
 // side of the player who made it, and the line the search preferred there.
 struct TurningPoint {
-    int       move;  // the move's number in the line, 1 for the first
-    Colour    mover;
-    CellIndex played;
-    int32_t   before;
-    int32_t   after;
-    std::vector<CellIndex>
-        better;  // the best line found before the move; empty when it is the move
+    int                    move;  // the move's number in the line, 1 for the first
+    Colour                 mover;
+    CellIndex              played;
+    int32_t                before;
+    int32_t                after;
+    std::vector<CellIndex> better;  // the best line found before the move
 };
+
+// A forced move (the only one worth playing) leaves the score of the position it leads to: the
+// score of the position after `ply` moves taken from the one after, its line led by the move
+// played; false when the line does not go on with that move or the position after has no score.
+bool ScoreForcedMove(GameLine& line, int ply, CellIndex forced);
 
 // A won or lost score counts as TURN_WIN_VALUE, so that a win found shorter or longer is no swing.
 constexpr int32_t TURN_WIN_VALUE = 10'000;
@@ -68,8 +72,9 @@ constexpr int32_t TURN_MIN_LOSS = 300;
 constexpr int     TURN_COUNT    = 5;
 
 // The moves, at most TURN_COUNT, after which the score fell most for their player (by at least
-// TURN_MIN_LOSS), in the line's order; only moves whose positions before and after were both
-// searched count.
+// TURN_MIN_LOSS) where the search of the position before preferred another move, in the line's
+// order; only moves whose positions before and after were both searched count. (A fall after the
+// move the search itself chose is the search seeing further, not the player's mistake.)
 std::vector<TurningPoint> TurningPoints(const GameLine& line);
 
 }  // namespace pentad

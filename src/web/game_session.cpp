@@ -485,8 +485,13 @@ std::optional<SearchRequest> GameSession::OnResult(const SearchResult& result) {
                 thinking
                 && std::none_of(thinking->iterations.begin(), thinking->iterations.end(),
                     [](const IterationView& it) { return it.score || it.decided || it.book; });
-            if (!unscored || !review->Again())
+            if (!unscored || !review->Again()) {
+                // Searched from the last position back, the position after is already scored.
+                if (thinking && !thinking->iterations.empty()
+                    && IsOnlyMove(thinking->iterations.back()))
+                    ScoreForcedMove(line, thinking->moves, result.move);
                 review->Searched();
+            }
             next = NextReviewSearch();
         }
         // The review is over: Pentad moves when the game waits for it.

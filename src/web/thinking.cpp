@@ -87,6 +87,10 @@ const char* DecisionName(const IterationView& iteration) {
     }
 }
 
+bool IsOnlyMove(const IterationView& iteration) {
+    return iteration.decidedBy == ROOT_DECIDED_ONLY_MOVE;
+}
+
 std::optional<int32_t> PliesToFive(const IterationView& iteration) {
     // The root analysis's own win leaves the engine's score from before.
     if (iteration.outcome == 0 || !iteration.score

@@ -52,6 +52,9 @@ std::optional<PositionScore> ScoreOfIteration(const IterationView& iteration, Co
 // a search scored it.
 const char* DecisionName(const IterationView& iteration);
 
+// The root analysis found one move worth playing (a four to block, say), and no search scored it.
+bool IsOnlyMove(const IterationView& iteration);
+
 // The plies from the searched position to the five, the five's own included, when the iteration
 // found a win for either side and its score says how far it lies; none otherwise.
 std::optional<int32_t> PliesToFive(const IterationView& iteration);

@@ -58,17 +58,20 @@ TEST(GameReview, TurningPointsAreTheMovesThatCostTheirPlayerMost) {
     // The moves played: 20, 21, 22, 23, 24, 25.
     const Case cases[] = {
         {"Black's third move loses 640, its fifth the game; White's moves gain",
-            {score(0), score(50), score(40, {30, 31}), score(-600), score(-650, {24}),
+            {score(0), score(50), score(40, {30, 31}), score(-600), score(-650, {26}),
                 score(-31990, {}, Proven::WHITE_WINS), none},
-            {{3, true}, {5, false}}},
+            {{3, true}, {5, true}}},
+        {"a fall after the move the search chose itself is no mistake",
+            {score(0), score(50), score(40, {22, 31}), score(-600), score(-650), score(-700), none},
+            {}},
         {"a win found shorter or longer is no swing, nor a loss below the least",
             {score(31980, {}, Proven::BLACK_WINS), score(31990, {}, Proven::BLACK_WINS),
                 score(31995, {}, Proven::BLACK_WINS), score(31700), score(31760), score(31500),
                 score(31300)},
             {}},
-        {"White's move 4 turns a lost game into a won one for Black",
-            {none, score(-200), score(-200), score(-450), score(2500, {40}), score(2400), none},
-            {{4, false}}},
+        {"White's move 4 turns a won game into a lost one",
+            {none, score(-200), score(-200), score(-450, {40}), score(2500), score(2400), none},
+            {{4, true}}},
         {"a move whose position before was not searched counts not",
             {score(0), none, score(-5000), score(0), score(0), score(0), score(0)}, {}},
     };
@@ -97,15 +100,32 @@ TEST(GameReview, OnlyTheLargestTurningPointsAreKept) {
         line.Play(cell, 1);
     // Each move loses its player 400 + 100 * move: moves 4 to 8 are the largest.
     int32_t forBlack = 0;
-    line.SetScore(0, {forBlack, 1, Proven::NONE, {}});
+    // Each position's best line is another move than the one played.
+    line.SetScore(0, {forBlack, 1, Proven::NONE, {50}});
     for (int move = 1; move <= 8; ++move) {
         forBlack += (move % 2 ? -1 : 1) * (400 + 100 * move);
-        line.SetScore(move, {forBlack, 1, Proven::NONE, {}});
+        line.SetScore(move, {forBlack, 1, Proven::NONE, {50}});
     }
     std::vector<int> kept;
     for (const TurningPoint& t : TurningPoints(line))
         kept.push_back(t.move);
     EXPECT_EQ(kept, std::vector<int>({4, 5, 6, 7, 8}));
+}
+
+// A forced move takes the score of the position it leads to, its line led by the move.
+TEST(GameReview, AForcedMoveKeepsTheScoreOfThePositionItLeadsTo) {
+    GameLine line;
+    for (const CellIndex cell : {10, 11, 12})
+        line.Play(cell, 1);
+    line.SetScore(2, {-300, 9, Proven::NONE, {12, 40}});
+    EXPECT_FALSE(ScoreForcedMove(line, 1, 99));  // not the move the line goes on with
+    EXPECT_FALSE(ScoreForcedMove(line, 0, 10));  // the position after has no score
+    EXPECT_FALSE(ScoreForcedMove(line, 3, 10));  // no move after the last position
+    ASSERT_TRUE(ScoreForcedMove(line, 1, 11));
+    const std::optional<PositionScore>& forced = line.Scores()[1];
+    ASSERT_TRUE(forced);
+    EXPECT_EQ(forced->score, -300);
+    EXPECT_EQ(forced->line, std::vector<CellIndex>({11, 12, 40}));
 }
 
 }  // namespace
