@@ -42,6 +42,12 @@ def cell_name(x, y, size):
     return f"{LETTERS[x]}{size - y}"
 
 
+def texts(driver, selector):
+    """The texts of the elements, read in one go: the page redraws whenever a state comes."""
+    return js(driver, "return [...document.querySelectorAll(arguments[0])]"
+                      ".map((e) => e.textContent);", selector)
+
+
 def click(driver, element_id):
     driver.find_element(By.ID, element_id).click()
 
@@ -250,15 +256,15 @@ def check_game_analysis(driver, downloads, shots):
     if len(points) != len(scored) or 2 * len(scored) < review["total"]:
         fail(f"{len(points)} points in the graph for the positions {scored} of "
              f"{review['total']}")
-    labels = [e.text for e in driver.find_elements(By.CSS_SELECTOR, "#graph text.graph-label")]
+    labels = texts(driver, "#graph text.graph-label")
     if not {"Black", "White", "0", "+1000"} <= set(labels):
         fail(f"the graph's scale: {labels}")
-    turns = driver.find_elements(By.CSS_SELECTOR, "#turns li.turn")
+    turns = texts(driver, "#turns li.turn")
     if len(turns) != len(game["turningPoints"]):
         fail("the turning points listed are not the game's")
     if turns:
         move = game["turningPoints"][0]["move"]
-        turns[0].click()
+        js(driver, "document.querySelector('#turns li.turn').click();")
         wait(driver, lambda d: state(d)["line"]["cursor"] == move - 1,
              "the position before the turning point")
         if len(driver.find_elements(By.CSS_SELECTOR, "#graph circle.turn-mark")) != len(turns):
@@ -343,7 +349,7 @@ def check_coordinates(driver):
     size = 15
 
     def labels(kind):
-        return [e.text for e in driver.find_elements(By.CSS_SELECTOR, f"text.coordinate.{kind}")]
+        return texts(driver, f"text.coordinate.{kind}")
 
     if labels("column")[:3] != ["A", "B", "C"] or labels("row")[0] != str(size):
         fail(f"the coordinates: {labels('column')[:3]} {labels('row')[:1]}")

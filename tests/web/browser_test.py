@@ -77,8 +77,12 @@ def main():
             wait(driver, lambda d: state(d)["result"] or (
                 len(state(d)["moves"]) == count + 2
                 and not state(d)["thinking"]["running"]), f"Pentad's answer to move {count + 1}")
-            rows = driver.find_elements(By.CSS_SELECTOR, "#iterations tbody tr")
-            if rows and re.match(r"\d+(–\d+)?\*? .+ ([A-T]\d+ )?\d+ \d+$", rows[0].text):
+            # A row: the depth (a range of them, cut: *), the score, the move, positions and ms.
+            rows = driver.execute_script(
+                "return [...document.querySelectorAll('#iterations tbody tr')]"
+                ".map((tr) => [...tr.cells].map((td) => td.textContent));")
+            if rows and len(rows[0]) == 5 and re.fullmatch(r"\d+(–\d+)?\*?", rows[0][0]) \
+                    and rows[0][3].isdigit() and rows[0][4].isdigit():
                 saw_thinking = True
             if args.screenshots and not shot_taken and count >= 6 and not state(driver)["result"]:
                 # Mid-game: a hint leaves Pentad's thinking about the position on the board.
