@@ -111,6 +111,15 @@ public:
     void                                  AddStream(int delta);
 
 private:
+    // What a search is for.
+    static constexpr int PURPOSE_MOVE     = 0;  // Pentad's own move, played when it is chosen
+    static constexpr int PURPOSE_HINT     = 1;  // a move for the person's side, only shown
+    static constexpr int PURPOSE_ANALYSIS = 2;  // the shown position, searched until stopped
+    static constexpr int PURPOSE_REVIEW   = 3;  // a position of the line, for the game's review
+
+    // The purpose as the page reads it.
+    static const char* PurposeName(int purpose);
+
     struct Thinking {
         bool                        running = false;
         int                         purpose = 0;
