@@ -11,17 +11,21 @@ namespace {
 // A position searched again for the review gets at most the longest time of a move.
 constexpr int32_t MAX_REVIEW_MS = 600'000;
 
-// The move as the search chose it, and the iteration it comes from: the last one, when the move
-// heads its line (it does but for a move the search's own checks replaced).
+// The move as the search chose it, and the iteration it comes from: the last one that searched a
+// move (one the clock stopped before any keeps the line of the one before), when the move heads
+// its line (it does but for a move the search's own checks replaced).
 SearchChoice ChoiceOf(const SearchResult& result, const std::vector<IterationView>& iterations) {
     SearchChoice choice;
     choice.move = result.move;
     choice.line = result.line;
     choice.book = result.book;
-    if (!iterations.empty() && !iterations.back().line.empty()
-        && iterations.back().line[0] == result.move) {
-        choice.iteration = int(iterations.size()) - 1;
-        choice.cut       = iterations.back().cut;
+    int last    = int(iterations.size()) - 1;
+    while (last >= 0 && !iterations[size_t(last)].score && !iterations[size_t(last)].decided)
+        --last;
+    if (last >= 0 && !iterations[size_t(last)].line.empty()
+        && iterations[size_t(last)].line[0] == result.move) {
+        choice.iteration = last;
+        choice.cut       = iterations[size_t(last)].cut;
     }
     return choice;
 }

@@ -189,9 +189,11 @@ def check_one_best_move(driver):
             fail(f"the hint {name} is not where the drawn line starts")
         if f"suggests {name}" not in status:
             fail(f"the status does not suggest the hint {name}: {status}")
-        if len(chosen) < 3 or chosen[2] != name:
+        # No row is marked when no iteration searched a move (the book's move, at 30 ms).
+        named = game["thinking"]["choice"]["iteration"] is not None
+        if named and (len(chosen) < 3 or chosen[2] != name) or not named and chosen:
             fail(f"the table's chosen row is not the hint {name}: {chosen}")
-        if game["thinking"]["choice"]["cut"]:
+        if named and game["thinking"]["choice"]["cut"]:
             cut += 1
             if "cut by the clock" not in status or not chosen[0].endswith("*"):
                 fail("a move from a cut iteration is not shown as one: " + status)

@@ -527,7 +527,8 @@ TEST_F(WebServerTest, StreamsAtTheirLimitLeaveThePageAndTheRequestsAnswered) {
 }
 
 // The hint, the line the page draws and the iteration it names are one: the search's own result,
-// also when the clock cut the iteration it comes from. Short times make cut iterations common.
+// also when the clock cut the iteration it comes from, and never an iteration that searched
+// nothing. Short times make cut iterations common.
 TEST_F(WebServerTest, TheHintIsTheMoveOfTheLineAndIterationTheSearchEndedWith) {
     const std::string id     = NewGame(R"({"size":15,"human":"black","moveMs":10})");
     const std::string game[] = {"[7,7]", "[8,8]", "[7,8]", "[8,7]", "[6,6]", "[9,9]", "[6,9]",
@@ -546,13 +547,17 @@ TEST_F(WebServerTest, TheHintIsTheMoveOfTheLineAndIterationTheSearchEndedWith) {
         ASSERT_TRUE(choice.is_object()) << state.dump();
         EXPECT_EQ(Member(choice, "move"), Member(state, "hint"));
         EXPECT_EQ(Member(choice, "line")[0], Member(state, "hint"));
-        const Json& index = Member(choice, "iteration");
-        ASSERT_TRUE(index.is_number()) << choice.dump();
-        const Json& iteration =
-            Member(Member(state, "thinking"), "iterations")[index.get<size_t>()];
-        EXPECT_EQ(Member(iteration, "line"), Member(choice, "line"));
-        EXPECT_EQ(Member(iteration, "cut"), Member(choice, "cut"));
-        EXPECT_EQ(index.get<size_t>() + 1, Iterations(state));  // the last one
+        const Json& index      = Member(choice, "iteration");
+        const Json& iterations = Member(Member(state, "thinking"), "iterations");
+        // None for a move no iteration gave (the book's, when none had searched a move by 10 ms).
+        if (index.is_number()) {
+            const Json& iteration = iterations[index.get<size_t>()];
+            EXPECT_EQ(Member(iteration, "line"), Member(choice, "line"));
+            EXPECT_EQ(Member(iteration, "cut"), Member(choice, "cut"));
+            // The last one that searched a move: any after it was stopped before it searched one.
+            for (size_t later = index.get<size_t>() + 1; later < iterations.size(); ++later)
+                EXPECT_TRUE(Member(iterations[later], "score").is_null()) << iterations.dump();
+        }
         cut += Member(choice, "cut") == true;
     }
     RecordProperty("cut", cut);
