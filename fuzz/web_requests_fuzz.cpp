@@ -1,7 +1,8 @@
 // Fuzz target: arbitrary request bodies through the readers of pentad-web's requests and the JSON
 // reading under them.
 //
-// Input: byte 0 picks the reader (settings, cell, switch, moves, nothing); the rest is the body.
+// Input: byte 0 picks the reader (settings, cell, switch, record, nothing, review); the rest is
+// the body.
 
 #include <string>
 #include <string_view>
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view body(reinterpret_cast<const char*>(data + 1), size - 1);
     CheckJson(body);
     std::string error;
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
     case 0: {
         const std::optional<GameSettings> settings = ReadSettings(body, error);
         CheckAnswer(settings, error);
@@ -69,15 +70,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckAnswer(ReadSwitch(body, error), error);
         break;
     case 3: {
-        const auto moves = ReadMoves(body, error);
-        CheckAnswer(moves, error);
-        if (moves) {
-            FUZZ_CHECK(moves->size() <= size_t(CELL_NB), "more moves than cells");
-            for (const auto& [x, y, ms] : *moves) {
+        const std::optional<LoadedRecord> record = ReadRecord(body, error);
+        CheckAnswer(record, error);
+        if (record) {
+            FUZZ_CHECK(record->moves.size() <= size_t(CELL_NB), "more moves than cells");
+            for (const auto& [x, y, ms] : record->moves) {
                 FUZZ_CHECK(IsCoordinate(x) && IsCoordinate(y), "a move beyond the bound");
                 FUZZ_CHECK(ms >= 0 && ms <= MAX_RECORDED_MOVE_MS, "a move's time out of its range");
             }
+            FUZZ_CHECK(record->names.empty() || record->names.size() == 2, "not two names");
+            for (const std::string& name : record->names) {
+                FUZZ_CHECK(name.size() <= MAX_NAME_BYTES, "a name too long");
+                for (const char c : name)
+                    FUZZ_CHECK(!(c >= 0 && c < ' ') && c != 0x7f, "a name of more than one line");
+            }
         }
+        break;
+    }
+    case 5: {
+        const std::optional<std::pair<bool, int32_t>> review = ReadReview(body, error);
+        CheckAnswer(review, error);
+        if (review && review->first)
+            FUZZ_CHECK(review->second >= MIN_MOVE_MS && review->second <= MAX_MOVE_MS,
+                "a review's time out of its range");
         break;
     }
     default: {

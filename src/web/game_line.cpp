@@ -2,6 +2,7 @@
 
 #include "web/game_line.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace pentad {
@@ -14,10 +15,10 @@ std::vector<CellIndex> GameLine::Shown() const {
     return cells;
 }
 
-void GameLine::Play(CellIndex cell, int32_t ms) {
+void GameLine::Play(CellIndex cell, int32_t ms, Player player) {
     if (AtEnd() || moves[size_t(cursor)].cell != cell) {
         Cut();
-        moves.push_back({cell, ms});
+        moves.push_back({cell, ms, player});
         scores.emplace_back();
     }
     ++cursor;
@@ -35,10 +36,30 @@ void GameLine::Cut() {
     scores.resize(size_t(cursor) + 1);
 }
 
-void GameLine::Reset(std::vector<LineMove> newMoves) {
-    moves  = std::move(newMoves);
-    cursor = int(moves.size());
+void GameLine::Reset(std::vector<LineMove> newMoves, std::vector<std::string> names) {
+    moves       = std::move(newMoves);
+    recordNames = std::move(names);
+    cursor      = int(moves.size());
     scores.assign(moves.size() + 1, std::nullopt);
+}
+
+std::string GameLine::PlayerNames(Colour side) const {
+    const size_t             first = side == BLACK ? 0 : 1;  // also the index of its name
+    std::vector<std::string> names;
+    for (size_t i = first; i < moves.size(); i += 2) {
+        const Player player = moves[i].player;
+        std::string  name   = player == Player::PENTAD ? "Pentad"
+                            : player == Player::PERSON ? "Person"
+                            : first < recordNames.size() && !recordNames[first].empty()
+                                ? recordNames[first]
+                                : "Unknown";
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : " and ") + name;
+    return text;
 }
 
 void GameLine::SetScore(int ply, const PositionScore& score) {

@@ -7,15 +7,24 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "board/types.h"
 
 namespace pentad {
 
+// Who played a move: a loaded record's moves are the record's players'.
+enum class Player : int8_t {
+    RECORD,
+    PERSON,
+    PENTAD,
+};
+
 struct LineMove {
     CellIndex cell;
     int32_t   ms;  // the time the move took: Pentad's search, or the person's thinking
+    Player    player = Player::RECORD;
 };
 
 // Who a searched position is won for, when the search found it won or lost.
@@ -26,9 +35,10 @@ enum class Proven : int8_t {
 };
 
 struct PositionScore {
-    int32_t score  = 0;  // from Black's side: positive is good for Black
-    int32_t depth  = 0;  // the depth limit of the iteration that gave it
-    Proven  proven = Proven::NONE;
+    int32_t                score  = 0;  // from Black's side: positive is good for Black
+    int32_t                depth  = 0;  // the depth limit of the iteration that gave it
+    Proven                 proven = Proven::NONE;
+    std::vector<CellIndex> line;  // the best line found, the side to move first
 };
 
 class GameLine {
@@ -47,14 +57,18 @@ public:
     const std::vector<std::optional<PositionScore>>& Scores() const { return scores; }
 
     // Plays at the cursor and steps past the move. The line's own next move is followed (it keeps
-    // its time and what follows it); any other replaces the rest of the line with `cell`.
-    void Play(CellIndex cell, int32_t ms);
+    // its time, its player and what follows it); any other replaces the rest of the line.
+    void Play(CellIndex cell, int32_t ms, Player player = Player::RECORD);
     // Shows the position after `ply` moves; false (and nothing changes) beyond the line's end.
     bool Goto(int ply);
     // Drops the moves after the cursor.
     void Cut();
-    // A new line, shown at its end, with nothing searched.
-    void Reset(std::vector<LineMove> newMoves);
+    // A new line, shown at its end, with nothing searched; `names` are its record's players,
+    // Black's first (empty when it has none).
+    void Reset(std::vector<LineMove> newMoves, std::vector<std::string> names = {});
+    // Each side's players, as a record names them: "Pentad", "Person", the loaded record's
+    // name, or several joined by " and " when the side changed hands.
+    std::string PlayerNames(Colour side) const;
     // The score of the position after `ply` moves of the line (0 to Moves().size()).
     void SetScore(int ply, const PositionScore& score);
 
@@ -62,6 +76,7 @@ private:
     std::vector<LineMove>                     moves;
     int                                       cursor = 0;
     std::vector<std::optional<PositionScore>> scores = {std::nullopt};
+    std::vector<std::string>                  recordNames;
 };
 
 }  // namespace pentad

@@ -4,34 +4,30 @@
 
 #include <algorithm>
 
-#include "web/game_line_json.h"
-#include "web/json_body.h"
-
 namespace pentad {
 
 namespace {
 
-constexpr int PURPOSE_MOVE     = 0;  // Pentad's own move, played when it is chosen
-constexpr int PURPOSE_HINT     = 1;  // a move for the person's side, only shown
-constexpr int PURPOSE_ANALYSIS = 2;  // the shown position, searched until stopped
+// A position searched again for the review gets at most the longest time of a move.
+constexpr int32_t MAX_REVIEW_MS = 600'000;
 
-const char* ColourName(Colour c) { return c == BLACK ? "black" : "white"; }
-
-using Json = nlohmann::ordered_json;  // the keys in the order written
-
-// [x,y]
-Json CellJson(int cell) { return Json::array({XOf(cell), YOf(cell)}); }
-
-// [[x,y],...]
-Json CellsJson(const std::vector<CellIndex>& cells) {
-    Json out = Json::array();
-    for (const CellIndex cell : cells)
-        out.push_back(CellJson(cell));
-    return out;
-}
-
-const char* PurposeName(int purpose) {
-    return purpose == PURPOSE_HINT ? "hint" : purpose == PURPOSE_ANALYSIS ? "analysis" : "move";
+// The move as the search chose it, and the iteration it comes from: the last one that searched a
+// move (one the clock stopped before any keeps the line of the one before), when the move heads
+// its line (it does but for a move the search's own checks replaced).
+SearchChoice ChoiceOf(const SearchResult& result, const std::vector<IterationView>& iterations) {
+    SearchChoice choice;
+    choice.move = result.move;
+    choice.line = result.line;
+    choice.book = result.book;
+    int last    = int(iterations.size()) - 1;
+    while (last >= 0 && !iterations[size_t(last)].score && !iterations[size_t(last)].decided)
+        --last;
+    if (last >= 0 && !iterations[size_t(last)].line.empty()
+        && iterations[size_t(last)].line[0] == result.move) {
+        choice.iteration = last;
+        choice.cut       = iterations[size_t(last)].cut;
+    }
+    return choice;
 }
 
 }  // namespace
@@ -60,6 +56,7 @@ Outcome GameSession::Restart(const GameSettings& newSettings) {
     worker.Stop();
     std::lock_guard lock(stateMutex);
     settings = newSettings;
+    review.reset();
     line.Reset({});
     Show();
     autoplay  = false;
@@ -94,9 +91,10 @@ Outcome GameSession::PlayHuman(int x, int y) {
         if (PentadToMove())
             return {409, "it is Pentad's turn, not yours"};
     }
-    worker.Stop();  // a hint or an analysis the move makes useless
+    worker.Stop();  // a hint, an analysis or a review the move makes useless
     std::lock_guard lock(stateMutex);
-    line.Play(CellOf(x, y), TurnMs());
+    StopReview();
+    line.Play(CellOf(x, y), TurnMs(), Player::PERSON);
     Show();
     hint.reset();
     notice.clear();
@@ -112,6 +110,7 @@ Outcome GameSession::TakeBack() {
     worker.Stop();
     std::lock_guard lock(stateMutex);
     Touch();
+    StopReview();
     // Back to the person's turn: their last move goes, and every move after it. In an analysis
     // the person plays both sides: the last move goes.
     const Colour lastMover = game.ToMove() == BLACK ? WHITE : BLACK;
@@ -142,6 +141,8 @@ Outcome GameSession::Hint() {
         return {409, "the game is over"};
     if (analysing)
         return {409, "Pentad is analysing the position: its best line is on the board"};
+    if (Reviewing())
+        return {409, "Pentad is analysing the game"};
     if (PentadToMove() || worker.Busy())
         return {409, "Pentad is thinking about its own move"};
     StartSearch(PURPOSE_HINT);
@@ -151,9 +152,15 @@ Outcome GameSession::Hint() {
 
 Outcome GameSession::SetAutoplay(bool on) {
     std::lock_guard command(commandMutex);
+    {
+        std::lock_guard lock(stateMutex);
+        Touch();
+        if (on && game.Over())
+            return {409, "the game is over: Pentad plays itself only in a game that goes on"};
+    }
     worker.Stop();
     std::lock_guard lock(stateMutex);
-    Touch();
+    StopReview();
     autoplay = on;
     if (on)
         analysing = false;
@@ -167,9 +174,10 @@ Outcome GameSession::SetAutoplay(bool on) {
     return {};
 }
 
-Outcome GameSession::LoadMoves(const std::vector<LoadedMove>& moves) {
-    std::lock_guard command(commandMutex);
-    int             size;
+Outcome GameSession::LoadMoves(const LoadedRecord& record) {
+    const std::vector<LoadedMove>& moves = record.moves;
+    std::lock_guard                command(commandMutex);
+    int                            size;
     {
         std::lock_guard lock(stateMutex);
         Touch();
@@ -194,7 +202,8 @@ Outcome GameSession::LoadMoves(const std::vector<LoadedMove>& moves) {
     }
     worker.Stop();
     std::lock_guard lock(stateMutex);
-    line.Reset(std::move(loadedLine));
+    review.reset();
+    line.Reset(std::move(loadedLine), record.names);
     std::fill(std::begin(usedMs), std::end(usedMs), 0);
     ShowNewPosition();
     return {};
@@ -210,6 +219,14 @@ Outcome GameSession::Goto(int ply) {
                              + std::to_string(ply)};
         if (ply == line.Cursor())
             return {};  // the same position: its search goes on
+        // A review searches the line's positions, whichever is shown.
+        if (Reviewing()) {
+            line.Goto(ply);
+            Show();
+            hint.reset();
+            Changed();
+            return {};
+        }
     }
     worker.Stop();
     std::lock_guard lock(stateMutex);
@@ -223,6 +240,7 @@ Outcome GameSession::SetAnalysis(bool on) {
     worker.Stop();
     std::lock_guard lock(stateMutex);
     Touch();
+    StopReview();
     analysing = on;
     if (on)
         autoplay = false;
@@ -235,6 +253,36 @@ Outcome GameSession::SetAnalysis(bool on) {
     else if (thinking && thinking->running)
         thinking.reset();
     MaybeStartMove();
+    Changed();
+    return {};
+}
+
+Outcome GameSession::SetReview(bool on, int32_t ms) {
+    std::lock_guard command(commandMutex);
+    {
+        std::lock_guard lock(stateMutex);
+        Touch();
+        if (on && line.Moves().empty())
+            return {409, "the game has no moves to analyse"};
+    }
+    worker.Stop();
+    std::lock_guard lock(stateMutex);
+    hint.reset();
+    if (!on) {
+        StopReview();
+        if (thinking && thinking->purpose == PURPOSE_REVIEW)
+            thinking->running = false;
+        MaybeStartMove();
+        Changed();
+        return {};
+    }
+    autoplay  = false;
+    analysing = false;
+    BoardGame last(settings.size);
+    for (const LineMove& move : line.Moves())
+        last.Play(XOf(move.cell), YOf(move.cell));
+    review.emplace(line, last.Over(), ms);
+    StartReviewSearch();
     Changed();
     return {};
 }
@@ -280,7 +328,38 @@ void GameSession::AddStream(int delta) {
 }
 
 bool GameSession::PentadToMove() const {
-    return !analysing && (autoplay || game.ToMove() != settings.human);
+    return !analysing && !Reviewing() && (autoplay || game.ToMove() != settings.human);
+}
+
+void GameSession::StopReview() {
+    if (review)
+        review->Stop();
+}
+
+void GameSession::StartReviewSearch() {
+    if (const std::optional<SearchRequest> request = NextReviewSearch())
+        worker.Start(*request);
+    else
+        thinking.reset();
+}
+
+// The review's next position, shown as the thinking; none when the review is over.
+std::optional<SearchRequest> GameSession::NextReviewSearch() {
+    const std::optional<int> ply = review->Next();
+    if (!ply || !review->Running())
+        return std::nullopt;
+    thinking.emplace();
+    thinking->running = true;
+    thinking->purpose = PURPOSE_REVIEW;
+    thinking->moves   = *ply;
+    SearchRequest request;
+    request.size = settings.size;
+    for (int i = 0; i < *ply; ++i)
+        request.moves.push_back(line.Moves()[size_t(i)].cell);
+    request.moveMs  = std::min(review->NextMs(), MAX_REVIEW_MS);
+    request.purpose = PURPOSE_REVIEW;
+    request.seed    = seed + uint32_t(*ply);
+    return request;
 }
 
 void GameSession::ShowNewPosition() {
@@ -330,7 +409,7 @@ void GameSession::StartSearch(int purpose) {
 // Pentad moves at the line's end, where the game goes on, and anywhere when it plays itself; an
 // earlier position is one the person looks at.
 void GameSession::MaybeStartMove() {
-    if (game.Over())
+    if (game.Over() || Reviewing())
         return;
     if (analysing)
         StartSearch(PURPOSE_ANALYSIS);
@@ -365,20 +444,52 @@ std::optional<SearchRequest> GameSession::OnResult(const SearchResult& result) {
     std::lock_guard lock(stateMutex);
     if (worker.Stopping())
         return std::nullopt;
-    if (thinking)
+    if (thinking) {
         thinking->running = false;
+        if (result.move >= 0)
+            thinking->choice = ChoiceOf(result, thinking->iterations);
+    }
     std::optional<SearchRequest> next;
     if (result.purpose == PURPOSE_ANALYSIS) {
         // The analysis ended of itself (a checked win, or its deepest iteration): it stays shown.
+    } else if (result.purpose == PURPOSE_REVIEW) {
+        if (review) {
+            // Book moves and the root analysis's own decisions have no score to wait for.
+            const bool unscored =
+                thinking
+                && std::none_of(thinking->iterations.begin(), thinking->iterations.end(),
+                    [](const IterationView& it) { return it.score || it.decided || it.book; });
+            if (!unscored || !review->Again()) {
+                // Searched from the last position back, the position after is already scored.
+                if (thinking && !thinking->iterations.empty()
+                    && IsOnlyMove(thinking->iterations.back()))
+                    ScoreForcedMove(line, thinking->moves, result.move);
+                review->Searched();
+            }
+            next = NextReviewSearch();
+        }
+        // The review is over: Pentad moves when the game waits for it.
+        if (!next && !game.Over() && PentadToMove() && line.AtEnd()) {
+            thinking.emplace();
+            thinking->running = true;
+            thinking->purpose = PURPOSE_MOVE;
+            thinking->moves   = int(game.Moves().size());
+            next              = Request(PURPOSE_MOVE);
+        }
     } else if (result.move < 0) {
         notice = "Pentad found no move";
     } else if (result.purpose == PURPOSE_HINT) {
         hint = result.move;
     } else if (game.Check(XOf(result.move), YOf(result.move)) == MoveFault::NONE) {
         usedMs[game.ToMove()] += result.usedMs;
-        line.Play(result.move, std::max(result.usedMs, 1));
+        line.Play(result.move, std::max(result.usedMs, 1), Player::PENTAD);
         game.Play(XOf(result.move), YOf(result.move));
         shownSince = std::chrono::steady_clock::now();
+        // Self-play ends with its game: the person takes the board over.
+        if (game.Over() && autoplay) {
+            autoplay       = false;
+            settings.human = game.ToMove();
+        }
         // With Pentad on both sides the next move follows on the same worker.
         if (!game.Over() && PentadToMove()) {
             thinking.emplace();
@@ -390,51 +501,6 @@ std::optional<SearchRequest> GameSession::OnResult(const SearchResult& result) {
     }
     Changed();
     return next;
-}
-
-std::string GameSession::SnapshotLocked() const {
-    Json out;
-    out["id"]        = id;
-    out["version"]   = version;
-    out["size"]      = game.Size();
-    out["human"]     = ColourName(settings.human);
-    out["autoplay"]  = autoplay;
-    out["analysing"] = analysing;
-    out["moveMs"]    = settings.moveMs;
-    out["gameMs"]    = settings.gameMs;
-    out["usedMs"]    = Json::array({usedMs[BLACK], usedMs[WHITE]});
-    out["moves"]     = CellsJson(game.Moves());
-    out["line"]      = GameLineJson(line);
-    out["toMove"]    = ColourName(game.ToMove());
-    if (game.Winner() != EMPTY)
-        out["result"] = {
-            {"winner", ColourName(game.Winner())}, {"five", CellsJson(game.WinningLine())}};
-    else if (game.Full())
-        out["result"] = {{"winner", "draw"}, {"five", Json::array()}};
-    else
-        out["result"] = nullptr;
-    out["hint"]   = hint ? CellJson(*hint) : Json(nullptr);
-    out["notice"] = notice;
-    if (!thinking) {
-        out["thinking"] = nullptr;
-        return JsonText(out);
-    }
-    const Thinking& t = *thinking;
-    Json view = {{"running", t.running}, {"purpose", PurposeName(t.purpose)}, {"moves", t.moves},
-        {"side", ColourName(t.moves % 2 == 0 ? BLACK : WHITE)}, {"scored", t.scored}};
-    Json candidates = Json::array();
-    for (const CandidateView& c : t.candidates)
-        candidates.push_back(Json::array({XOf(c.cell), YOf(c.cell), c.score}));
-    Json iterations = Json::array();
-    for (const IterationView& it : t.iterations)
-        iterations.push_back(
-            {{"depth", it.depth}, {"score", it.score ? Json(*it.score) : Json(nullptr)},
-                {"positions", it.positions}, {"speed", it.speed}, {"ms", it.elapsedMs},
-                {"line", CellsJson(it.line)}, {"message", it.message}});
-    view["candidates"] = std::move(candidates);
-    view["iterations"] = std::move(iterations);
-    out["thinking"]    = std::move(view);
-    return JsonText(out);
 }
 
 }  // namespace pentad

@@ -4,7 +4,8 @@
 // runs on the game's own worker, which every change that makes the search useless stops first.
 // Pentad plays its moves at the line's end (or anywhere when it plays itself); while the game is
 // analysed it plays none, the person plays either colour, and Pentad searches each position shown
-// until the position changes or the analysis is switched off.
+// until the position changes or the analysis is switched off. A review of the game searches every
+// position of the line in turn, and Pentad plays none meanwhile.
 
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 
 #include "web/board_game.h"
 #include "web/game_line.h"
+#include "web/game_review.h"
 #include "web/search_worker.h"
 
 namespace pentad {
@@ -38,6 +40,22 @@ struct LoadedMove {
     int     x  = 0;
     int     y  = 0;
     int32_t ms = 0;
+};
+
+// A position loaded, or a record: its moves and, when it names them, its players (Black's first).
+struct LoadedRecord {
+    std::vector<LoadedMove>  moves;
+    std::vector<std::string> names;
+};
+
+// What the search chose, once it has ended: the move played or hinted and the line it heads,
+// the one source of what the page says and draws of it.
+struct SearchChoice {
+    CellIndex              move = -1;
+    std::vector<CellIndex> line;
+    int  iteration = -1;     // the iteration whose line it is; -1 for a move no iteration gave
+    bool cut       = false;  // that iteration was cut by the clock
+    bool book      = false;
 };
 
 // The answer to a request: 200, or a 4xx with the reason.
@@ -69,10 +87,13 @@ public:
     Outcome TakeBack();
     Outcome Hint();
     Outcome SetAutoplay(bool on);
-    Outcome LoadMoves(const std::vector<LoadedMove>& moves);
+    Outcome LoadMoves(const LoadedRecord& record);
     // Shows the position after `ply` moves of the line.
     Outcome Goto(int ply);
     Outcome SetAnalysis(bool on);
+    // Analyses every position of the line at `ms` a position (Game Review), or stops it; the
+    // position shown may be changed meanwhile, every other change stops it.
+    Outcome SetReview(bool on, int32_t ms);
 
     // The whole state as the page draws it, a JSON object.
     std::string Snapshot() const;
@@ -90,18 +111,34 @@ public:
     void                                  AddStream(int delta);
 
 private:
+    // What a search is for.
+    static constexpr int PURPOSE_MOVE     = 0;  // Pentad's own move, played when it is chosen
+    static constexpr int PURPOSE_HINT     = 1;  // a move for the person's side, only shown
+    static constexpr int PURPOSE_ANALYSIS = 2;  // the shown position, searched until stopped
+    static constexpr int PURPOSE_REVIEW   = 3;  // a position of the line, for the game's review
+
+    // The purpose as the page reads it.
+    static const char* PurposeName(int purpose);
+
     struct Thinking {
-        bool                       running = false;
-        int                        purpose = 0;
-        int                        moves   = 0;  // stones on the board when it started
-        std::vector<IterationView> iterations;
-        std::vector<CandidateView> candidates;
-        bool                       scored = false;
+        bool                        running = false;
+        int                         purpose = 0;
+        int                         moves   = 0;  // stones on the board when it started
+        std::vector<IterationView>  iterations;
+        std::vector<CandidateView>  candidates;
+        bool                        scored = false;
+        std::optional<SearchChoice> choice;
     };
 
     // Under the state lock.
-    bool        PentadToMove() const;
-    void        Show();
+    bool PentadToMove() const;
+
+    bool Reviewing() const { return review && review->Running(); }
+
+    void                         StopReview();
+    void                         StartReviewSearch();
+    std::optional<SearchRequest> NextReviewSearch();
+    void                         Show();
     void        ShowNewPosition();  // shown anew: searches, hint and notice dropped, then restarted
     int32_t     TurnMs() const;
     void        StartSearch(int purpose);
@@ -129,6 +166,7 @@ private:
     bool                                  analysing         = false;
     int32_t                               usedMs[COLOUR_NB] = {};
     std::optional<Thinking>               thinking;
+    std::optional<GameReview>             review;
     std::optional<CellIndex>              hint;
     std::string                           notice;
     uint64_t                              version = 1;

@@ -49,13 +49,17 @@ struct HttpServer::Core {
         handlers(std::move(serverHandlers)), limits(serverLimits) { }
 
     void Accept();
-    void Ended();
+    // A connection ends; `stream` when it was an event stream.
+    void Ended(bool stream);
+    // A connection becomes an event stream: false (and nothing changes) at the streams' limit.
+    bool BecomeStream();
 
     const HttpHandlers handlers;
     const HttpLimits   limits;
 
     std::mutex mutex;
-    int        open      = 0;      // connections
+    int        open      = 0;      // connections, streams aside
+    int        streams   = 0;      // event streams
     bool       accepting = false;  // an accept is pending
     bool       stopping  = false;
 
@@ -72,7 +76,7 @@ public:
     Connection(tcp::socket socket, HttpServer::Core& serverCore) :
         core(serverCore), stream(std::move(socket)), poll(stream.get_executor()) { }
 
-    ~Connection() { core.Ended(); }
+    ~Connection() { core.Ended(events != nullptr); }
 
     void ReadHeader() {
         parser.emplace();
@@ -137,8 +141,11 @@ private:
         const bool keepAlive = request.keep_alive();
         answered             = true;
         answer.response.version(request.version());
-        if (answer.events && !head)
+        if (answer.events && !head) {
+            if (!core.BecomeStream())
+                return Refuse(core.handlers.failure(503));
             return OpenStream(std::move(answer.response), std::move(answer.events));
+        }
         answer.response.keep_alive(keepAlive);
         answer.response.prepare_payload();
         if (head)
@@ -194,11 +201,26 @@ private:
             stream, *streamSerializer, [self = Self()](beast::error_code ec, size_t) {
                 if (ec)
                     return self->Close();
+                self->WatchForClose();
                 self->Poll();
             });
     }
 
+    // A client sends nothing on an event stream: a read that ends means it closed the connection,
+    // and the stream goes at once rather than at its next write. On the socket itself, beside the
+    // stream's writes, so that the writes' time limit does not apply to it.
+    void WatchForClose() {
+        stream.socket().async_read_some(
+            net::buffer(drained), [self = Self()](beast::error_code ec, size_t) {
+                if (ec)
+                    return self->Close();
+                self->WatchForClose();
+            });
+    }
+
     void Poll() {
+        if (closed)
+            return;
         std::optional<std::string> next = events();
         if (!next) {
             stream.expires_after(WRITE_TIME);
@@ -223,6 +245,8 @@ private:
     }
 
     void Close() {
+        closed = true;
+        poll.cancel();
         beast::error_code ignored;
         stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
         stream.close();
@@ -234,6 +258,7 @@ private:
     std::optional<http::request_parser<http::string_body>> parser;
     HttpResponse                                           response;  // kept while it is written
     bool                                                   answered = false;
+    bool                                                   closed   = false;
     char                                                   drained[4096];
     EventSource                                            events;
     std::optional<http::response<http::empty_body>>        streamHeader;
@@ -269,8 +294,26 @@ void HttpServer::Core::Accept() {
     });
 }
 
-void HttpServer::Core::Ended() {
+bool HttpServer::Core::BecomeStream() {
     std::lock_guard lock(mutex);
+    if (streams >= limits.streams)
+        return false;
+    ++streams;
+    --open;
+    // Its place among the connections is free again.
+    if (!accepting && !stopping && open < limits.connections && acceptor.is_open()) {
+        accepting = true;
+        net::post(io, [this] { Accept(); });
+    }
+    return true;
+}
+
+void HttpServer::Core::Ended(bool stream) {
+    std::lock_guard lock(mutex);
+    if (stream) {
+        --streams;
+        return;
+    }
     --open;
     if (!accepting && !stopping && open < limits.connections && acceptor.is_open()) {
         accepting = true;

@@ -16,7 +16,8 @@ using HttpRequest  = boost::beast::http::request<boost::beast::http::string_body
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 
 // An open event stream's next text, asked for every HTTP_STREAM_POLL: "" when there is nothing
-// new, none when the stream is over. The stream ends when it is dropped, also when the page goes.
+// new, none when the stream is over. The stream is dropped when it ends, and as soon as the client
+// closes the connection.
 using EventSource = std::function<std::optional<std::string>()>;
 
 struct HttpAnswer {
@@ -28,13 +29,17 @@ struct HttpHandlers {
     // Checks of the request's header, before its body is read; an answer refuses the request.
     std::function<std::optional<HttpResponse>(const HttpRequest& header)> screen;
     std::function<HttpAnswer(const HttpRequest& request)>                 handle;
-    // The answer to what the server refuses itself: 400 (no HTTP request), 413 (a body too large).
+    // The answer to what the server refuses itself: 400 (no HTTP request), 413 (a body too large),
+    // 503 (an event stream beyond the limit).
     std::function<HttpResponse(int status)> failure;
 };
 
+// Event streams are counted apart from the other connections, so that streams at their limit
+// leave the page and the requests of the games their own connections.
 struct HttpLimits {
     size_t bodyBytes   = 0;
-    int    connections = 0;  // open at once; the next one waits until one closes
+    int    connections = 0;  // open at once, streams aside; the next one waits until one closes
+    int    streams     = 0;  // event streams open at once; the next one is refused with 503
 };
 
 class HttpServer {
@@ -53,7 +58,7 @@ public:
     // connections are closed when the server goes.
     void Stop();
 
-    struct Core;  // the listener, the threads' loop and the count of connections
+    struct Core;  // the listener, the threads' loop and the counts of connections and streams
 
 private:
     std::unique_ptr<Core> core;

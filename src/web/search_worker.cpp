@@ -122,8 +122,14 @@ std::optional<SearchRequest> SearchWorker::Run(const SearchRequest& request) {
     result.usedMs = clock.Milliseconds();
     if (clock.Stopped())
         return std::nullopt;
-    if (choice.status == ChoiceStatus::OK)
+    if (choice.status == ChoiceStatus::OK) {
         result.move = CellIndex(choice.move);
+        result.line = BestLineOf(e);
+        // The drawn first move is no search's: its line is the move alone.
+        if (result.line.empty() || result.line[0] != result.move)
+            result.line = {result.move};
+    }
+    result.book = choice.summary.bookHit;
     return resultSink(result);
 }
 

@@ -39,6 +39,10 @@ struct SearchResult {
     int       purpose = 0;
     CellIndex move    = -1;  // -1 when the engine found none
     int32_t   usedMs  = 0;
+    // The line the move heads, as the engine holds it when the search ends: that of the last
+    // iteration, also when the clock cut it.
+    std::vector<CellIndex> line;
+    bool                   book = false;  // the opening book knew the position
 };
 
 class SearchWorker {

@@ -24,7 +24,9 @@ add_library(pentad_web STATIC
   src/web/board_game.cpp
   src/web/game_line.cpp
   src/web/game_line_json.cpp
+  src/web/game_review.cpp
   src/web/game_session.cpp
+  src/web/game_snapshot.cpp
   src/web/game_table.cpp
   src/web/http_server.cpp
   src/web/json_body.cpp

@@ -2,6 +2,7 @@
 
 #include "web/web_requests.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "web/json_body.h"
@@ -133,8 +134,8 @@ std::optional<bool> ReadSwitch(std::string_view body, std::string& error) {
     return on->get<bool>();
 }
 
-std::optional<std::vector<LoadedMove>> ReadMoves(std::string_view body, std::string& error) {
-    const std::optional<nlohmann::json> object = ReadObject(body, {"moves"}, error);
+std::optional<LoadedRecord> ReadRecord(std::string_view body, std::string& error) {
+    const std::optional<nlohmann::json> object = ReadObject(body, {"moves", "names"}, error);
     if (!object)
         return std::nullopt;
     const nlohmann::json* moves = Find(*object, "moves");
@@ -165,7 +166,27 @@ std::optional<std::vector<LoadedMove>> ReadMoves(std::string_view body, std::str
         }
         cells.push_back(cell);
     }
-    return cells;
+    LoadedRecord record{std::move(cells), {}};
+    if (const nlohmann::json* names = Find(*object, "names")) {
+        if (!names->is_array() || names->size() != 2) {
+            error = "\"names\" must be a list of two names, Black's player's first";
+            return std::nullopt;
+        }
+        for (const nlohmann::json& name : *names) {
+            // A record keeps each name on a line of its own.
+            const bool oneLine = name.is_string()
+                              && std::none_of(name.get_ref<const std::string&>().begin(),
+                                  name.get_ref<const std::string&>().end(),
+                                  [](char c) { return (c >= 0 && c < ' ') || c == 0x7f; });
+            if (!oneLine || name.get_ref<const std::string&>().size() > MAX_NAME_BYTES) {
+                error = "each name must be text on one line of at most "
+                      + std::to_string(MAX_NAME_BYTES) + " bytes";
+                return std::nullopt;
+            }
+            record.names.push_back(name.get<std::string>());
+        }
+    }
+    return record;
 }
 
 std::optional<int> ReadPly(std::string_view body, std::string& error) {
@@ -174,6 +195,21 @@ std::optional<int> ReadPly(std::string_view body, std::string& error) {
     if (!object || !ReadInteger(*object, "ply", 0, CELL_NB, true, ply, error))
         return std::nullopt;
     return ply;
+}
+
+std::optional<std::pair<bool, int32_t>> ReadReview(std::string_view body, std::string& error) {
+    const std::optional<nlohmann::json> object = ReadObject(body, {"on", "ms"}, error);
+    if (!object)
+        return std::nullopt;
+    const nlohmann::json* on = Find(*object, "on");
+    if (!on || !on->is_boolean()) {
+        error = "\"on\" must be true or false";
+        return std::nullopt;
+    }
+    int32_t ms = 0;
+    if (!ReadInteger(*object, "ms", MIN_MOVE_MS, MAX_MOVE_MS, on->get<bool>(), ms, error))
+        return std::nullopt;
+    return std::pair{on->get<bool>(), ms};
 }
 
 bool ReadNothing(std::string_view body, std::string& error) {

@@ -26,13 +26,20 @@ std::optional<std::pair<int, int>> ReadCell(std::string_view body, std::string& 
 // {"on": true|false}
 std::optional<bool> ReadSwitch(std::string_view body, std::string& error);
 
-// {"moves": [[x, y], ...]}, at most one move a cell of the largest board; a move may carry the
-// milliseconds it took as a third number, [x, y, ms], as a record gives them.
-std::optional<std::vector<LoadedMove>> ReadMoves(std::string_view body, std::string& error);
+// {"moves": [[x, y], ...], "names": ["Black's player", "White's"]}, at most one move a cell of the
+// largest board; a move may carry the milliseconds it took as a third number, [x, y, ms], as a
+// record gives them. The names may be left out; each is at most MAX_NAME_BYTES of text on one
+// line.
+std::optional<LoadedRecord> ReadRecord(std::string_view body, std::string& error);
+
+constexpr size_t MAX_NAME_BYTES = 64;
 
 // {"ply": N}: a position of the line, 0 (the empty board) to one move a cell; whether the line
 // is so long is the game's to say.
 std::optional<int> ReadPly(std::string_view body, std::string& error);
+
+// {"on": true, "ms": N} (Pentad's time a position, as for a move) or {"on": false}.
+std::optional<std::pair<bool, int32_t>> ReadReview(std::string_view body, std::string& error);
 
 // {} or an empty body, for the requests that take nothing.
 bool ReadNothing(std::string_view body, std::string& error);

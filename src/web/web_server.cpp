@@ -21,10 +21,12 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr std::string_view GAMES     = "/api/games";
 constexpr size_t           ID_LENGTH = 16;  // lower-case hexadecimal digits
 
-// A page holds one stream; a few more allow for reloads whose old stream has not noticed yet.
+// The tabs of one browser share one stream of a game; a few more allow for other browsers. A page
+// refused a stream polls the game instead.
 constexpr int STREAMS_PER_GAME = 4;
 
-// How often a quiet stream sends a comment: a stream whose page has gone ends at the next one.
+// How often a quiet stream sends a comment, so that nothing between the page and the server takes
+// it for dead (the server notices a closed stream at once).
 constexpr std::chrono::milliseconds KEEP_ALIVE{3000};
 
 const char* Reason(int status) {
@@ -41,6 +43,8 @@ const char* Reason(int status) {
         return "the request body is larger than 16 KiB";
     case 415:
         return "the body must be sent as application/json";
+    case 503:
+        return "the server has as many event streams open as it keeps; poll the game instead";
     default:
         return "the request failed";
     }
@@ -129,8 +133,8 @@ constexpr Change CHANGES[] = {
         }},
     {"position",
         [](GameSession& game, std::string_view body, std::string& error) {
-            const std::optional<std::vector<LoadedMove>> moves = ReadMoves(body, error);
-            return moves ? game.LoadMoves(*moves) : Outcome{};
+            const std::optional<LoadedRecord> record = ReadRecord(body, error);
+            return record ? game.LoadMoves(*record) : Outcome{};
         }},
     {"goto",
         [](GameSession& game, std::string_view body, std::string& error) {
@@ -141,6 +145,11 @@ constexpr Change CHANGES[] = {
         [](GameSession& game, std::string_view body, std::string& error) {
             const std::optional<bool> on = ReadSwitch(body, error);
             return on ? game.SetAnalysis(*on) : Outcome{};
+        }},
+    {"review",
+        [](GameSession& game, std::string_view body, std::string& error) {
+            const std::optional<std::pair<bool, int32_t>> review = ReadReview(body, error);
+            return review ? game.SetReview(review->first, review->second) : Outcome{};
         }},
 };
 
@@ -272,10 +281,13 @@ WebServer::WebServer(const WebServerOptions& serverOptions) :
     };
     handlers.handle  = [this](const HttpRequest& req) { return Route(games, req); };
     handlers.failure = [](int status) { return Fail(status, Reason(status)); };
-    // A page keeps a stream and a request or two open; the rest allows for reloads and more tabs.
-    const int connections = options.maxGames * 2 + 8;
-    server =
-        std::make_unique<HttpServer>(std::move(handlers), HttpLimits{WEB_BODY_LIMIT, connections});
+    // A page keeps a request or two open besides its stream; the rest allows for more tabs and
+    // other browsers. Streams have their own limit: at it, the page and the requests are still
+    // answered.
+    const int connections = options.maxGames * 2 + 16;
+    const int streams     = options.maxGames * 2 + 8;
+    server                = std::make_unique<HttpServer>(
+        std::move(handlers), HttpLimits{WEB_BODY_LIMIT, connections, streams});
 }
 
 WebServer::~WebServer() { Stop(); }

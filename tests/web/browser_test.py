@@ -5,103 +5,44 @@ takes a move back and saves the record as a .psq file with the time of each move
 a game: loads a .psq record, steps back and forth with the arrow keys, turns the move numbers on,
 analyses an earlier position and stops the analysis, jumps through the score graph, finds the
 same game after a reload and in a second tab, plays on and saves the record with its times.
+Between them and after them come the players' checks of browser_players.py: the game played
+analysed whole, the page in windows from a phone's to a wide screen, coordinates, the clock, hints,
+scores, self-play, and a page that never freezes.
 
-    browser_test.py [--run-with RUNNER] PENTAD_WEB [--screenshot FILE]
+    browser_test.py [--run-with RUNNER] PENTAD_WEB [--screenshots DIR]
 
---run-with starts the program through RUNNER (scripts/wine-run for pentad-web.exe); --screenshot
-keeps a picture of the page in the middle of the game (for the README).
+--run-with starts the program through RUNNER (scripts/wine-run for pentad-web.exe); --screenshots
+keeps pictures of the page in DIR (for docs/board.md): web-board.png in the middle of the game,
+web-review.png with the game analysed, and web-WxH.png in each window tried.
 """
 
 import argparse
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 
-from selenium import webdriver
 from selenium.common.exceptions import StaleElementReferenceException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import Select, WebDriverWait
+from selenium.webdriver.support.ui import Select
 
-# The network of a test machine may be closed: Chromium must not try to reach anything.
-CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                  "--no-first-run", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync", "--window-size=1100,760"]
-
-
-def start_server(command):
-    server = subprocess.Popen(command + ["--port", "0"], stdout=subprocess.PIPE, text=True)
-    line = server.stdout.readline()
-    match = re.search(r"(http://127\.0\.0\.1:\d+/)", line)
-    if not match:
-        server.kill()
-        sys.exit("pentad-web printed no address: " + line)
-    return server, match.group(1)
-
-
-def start_browser(profile, downloads):
-    options = webdriver.ChromeOptions()
-    for flag in CHROMIUM_FLAGS + ["--user-data-dir=" + profile]:
-        options.add_argument(flag)
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    options.add_experimental_option("prefs", {"download.default_directory": downloads,
-                                              "download.prompt_for_download": False})
-    driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")
-                                              or "/usr/bin/chromedriver"), options=options)
-    # Headless Chromium saves downloads only when told where.
-    driver.execute_cdp_cmd("Page.setDownloadBehavior",
-                           {"behavior": "allow", "downloadPath": downloads})
-    return driver
-
-
-def state(driver):
-    """The game as the page holds it (the newest state the server sent)."""
-    return driver.execute_script("return game;")
-
-
-def wait(driver, condition, what, seconds=20):
-    try:
-        return WebDriverWait(driver, seconds, poll_frequency=0.02).until(lambda d: condition(d))
-    except Exception:
-        sys.exit(f"the page never showed {what}; status: "
-                 + driver.find_element(By.ID, "status").text + "; message: "
-                 + driver.find_element(By.ID, "message").text)
-
-
-def click_cell(driver, x, y):
-    # The board is redrawn whenever a state arrives: a cell found just before may be gone.
-    for _ in range(50):
-        try:
-            driver.find_element(By.CSS_SELECTOR, f'rect.cell[data-x="{x}"][data-y="{y}"]').click()
-            return
-        except StaleElementReferenceException:
-            time.sleep(0.02)
-    sys.exit(f"the cell {x},{y} never stayed on the page long enough to be clicked")
-
-
-def choose_cell(game):
-    """The person's move: the first free cell of the middle row from the left, else any."""
-    taken = {tuple(m) for m in game["moves"]}
-    size = game["size"]
-    for y in [size // 2] + list(range(size)):
-        for x in range(size):
-            if (x, y) not in taken:
-                return x, y
-    return None
+import browser_players
+from browser_page import (choose_cell, click_cell, save_record, start_browser, start_server,
+                          state, wait)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("--run-with")
-    parser.add_argument("--screenshot")
+    parser.add_argument("--screenshots")
     args = parser.parse_args()
+    if args.screenshots:
+        os.makedirs(args.screenshots, exist_ok=True)
 
     work = tempfile.mkdtemp(prefix="pentad-web-test-")
     downloads = os.path.join(work, "downloads")
@@ -136,12 +77,16 @@ def main():
             wait(driver, lambda d: state(d)["result"] or (
                 len(state(d)["moves"]) == count + 2
                 and not state(d)["thinking"]["running"]), f"Pentad's answer to move {count + 1}")
-            rows = driver.find_elements(By.CSS_SELECTOR, "#iterations tbody tr")
-            if rows and re.match(r"\d+\s+(-?\d+|none)\s+\d+\s+\d+\s+\d+$", rows[0].text):
+            # A row: the depth (a range of them, cut: *), the score, the move, positions and ms.
+            rows = driver.execute_script(
+                "return [...document.querySelectorAll('#iterations tbody tr')]"
+                ".map((tr) => [...tr.cells].map((td) => td.textContent));")
+            if rows and len(rows[0]) == 5 and re.fullmatch(r"\d+(–\d+)?\*?", rows[0][0]) \
+                    and rows[0][3].isdigit() and rows[0][4].isdigit():
                 saw_thinking = True
-            if args.screenshot and not shot_taken and count >= 6 and not state(driver)["result"]:
+            if args.screenshots and not shot_taken and count >= 6 and not state(driver)["result"]:
                 # Mid-game: a hint leaves Pentad's thinking about the position on the board.
-                take_midgame_picture(driver, args.screenshot)
+                take_midgame_picture(driver, os.path.join(args.screenshots, "web-board.png"))
                 shot_taken = True
             if moves_made > 120:
                 sys.exit("the game did not end")
@@ -156,6 +101,14 @@ def main():
             sys.exit("the thinking panel never showed an iteration")
         print(f"game over after {len(state(driver)['moves'])} moves: {status}")
 
+        # The game played, analysed whole; then back to its end.
+        if driver.find_element(By.ID, "autoplay").is_enabled():
+            sys.exit("self-play can be started on the finished game")
+        browser_players.check_game_analysis(driver, downloads, args.screenshots)
+        driver.find_element(By.ID, "nav-last").click()
+        wait(driver, lambda d: state(d)["line"]["cursor"] == len(state(d)["line"]["moves"]),
+             "the game's end")
+
         # Take a move back: the person's last move and Pentad's answer go.
         before = len(state(driver)["moves"])
         driver.find_element(By.ID, "take-back").click()
@@ -167,7 +120,7 @@ def main():
             sys.exit(f"{stones} stones drawn for {after} moves")
 
         # Save the record: a .psq file of the moves now on the board, each with its time.
-        name, moves = save_record(driver, downloads)
+        name, moves, _ = save_record(driver, downloads)
         expected = [f"{x + 1},{y + 1},{state(driver)['line']['moves'][i][2]}"
                     for i, (x, y) in enumerate(state(driver)["moves"])]
         if moves != expected:
@@ -176,7 +129,13 @@ def main():
             sys.exit(f"every move of the record took 0 ms: {moves}")
         print(f"took back to {after} moves; saved {name} with {len(moves)} moves")
 
-        study(driver, work, downloads)
+        study(driver, work, downloads, args.screenshots)
+        browser_players.check_coordinates(driver)
+        browser_players.check_clock(driver)
+        browser_players.check_one_best_move(driver)
+        browser_players.check_readable_scores(driver)
+        browser_players.check_self_play(driver, downloads)
+        browser_players.check_never_freezes(driver, url)
         print("1 passed, 0 failed")
     finally:
         if driver:
@@ -184,31 +143,6 @@ def main():
         server.terminate()
         server.wait(timeout=10)
         shutil.rmtree(work, ignore_errors=True)
-
-
-def save_record(driver, downloads):
-    """Clicks "Save game"; the new .psq file's name and its move lines."""
-    before = set(os.listdir(downloads))
-    driver.find_element(By.ID, "save").click()
-    # The browser may show the file before it has written all of it: read until the record
-    # ends with its last line, White's player, or the time is up.
-    deadline = time.time() + 10
-    saved, lines = [], []
-    while time.time() < deadline:
-        saved = [f for f in os.listdir(downloads) if f.endswith(".psq") and f not in before]
-        if saved:
-            with open(os.path.join(downloads, saved[0])) as record:
-                text = record.read()
-            lines = text.splitlines()
-            if text.endswith("\n") and lines and lines[-1].endswith("(White)"):
-                break
-        time.sleep(0.05)
-    if not saved:
-        sys.exit("no .psq record was saved")
-    size = state(driver)["size"]
-    if not lines or lines[0] != f"Piskvorky {size}x{size}, 11:11, 0":
-        sys.exit(f"the record's header: {lines[:1]}")
-    return saved[0], [l for l in lines[1:] if re.fullmatch(r"\d+,\d+,\d+", l)]
 
 
 # A game's first ten moves (x, y from 0) with no five, Black to move after them; times of 0 ms,
@@ -240,7 +174,7 @@ def click_graph(driver, ply):
     wait(driver, lambda d: cursor(d) == ply, f"the graph's jump to move {ply}")
 
 
-def study(driver, work, downloads):
+def study(driver, work, downloads, shots):
     """The analysis board: a record loaded, stepped through, analysed, graphed, reloaded, saved."""
     record = os.path.join(work, "studied.psq")
     with open(record, "w") as f:
@@ -280,9 +214,12 @@ def study(driver, work, downloads):
          seconds=60)  # a first iteration takes seconds under ThreadSanitizer
     if "Analysing" not in driver.find_element(By.ID, "status").text:
         sys.exit("the status does not say the position is analysed")
+    browser_players.check_candidates_and_line(driver, analysing=True)
+    browser_players.check_layouts(driver, shots)
     driver.find_element(By.ID, "analyse").click()
     wait(driver, lambda d: not state(d)["analysing"] and not state(d)["thinking"]["running"],
          "the analysis stopped")
+    browser_players.check_candidates_and_line(driver, analysing=False)
     if not driver.find_elements(By.CSS_SELECTOR, '#graph .score-point[data-ply="4"]'):
         sys.exit("the graph has no point for move 4")
 
@@ -311,7 +248,7 @@ def study(driver, work, downloads):
     click_cell(driver, 3, 11)
     wait(driver, lambda d: len(state(d)["line"]["moves"]) == 12
          and not state(d)["thinking"]["running"], "Pentad's answer to the move played on")
-    name, moves = save_record(driver, downloads)
+    name, moves, _ = save_record(driver, downloads)
     expected = [f"{x + 1},{y + 1},{ms}" for x, y, ms in state(driver)["line"]["moves"]]
     if moves != expected:
         sys.exit(f"the record's moves {moves} are not the line's {expected}")

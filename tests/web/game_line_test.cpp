@@ -74,8 +74,8 @@ TEST(GameLine, ScoresStayExactlyWhileTheirPositionIsInTheLine) {
                 model.resize(size_t(cursor));
             } else if (op == 8) {
                 const int     ply   = int(random() % (model.size() + 1));
-                PositionScore score = {
-                    int32_t(random() % 200) - 100, int32_t(random() % 30), Proven(random() % 3)};
+                PositionScore score = {int32_t(random() % 200) - 100, int32_t(random() % 30),
+                    Proven(random() % 3), {}};
                 line.SetScore(ply, score);
                 scores[cells(ply)] = score;
             } else if (random() % 8 == 0) {

@@ -124,4 +124,23 @@ std::string HttpClient::ReadStream(
     return parser.get().body();
 }
 
+HeldStream::HeldStream(int port, const std::string& path) {
+    beast::flat_buffer               buffer;
+    http::request<http::string_body> request = MakeRequest(http::verb::get, path, "", "", "", port);
+    http::response_parser<http::string_body> parser;
+    socket.async_connect(Server(port), [&](beast::error_code ec) {
+        if (ec)
+            return;
+        http::async_write(socket, request, [&](beast::error_code written, size_t) {
+            if (!written)
+                http::async_read_header(
+                    socket, buffer, parser, [&](beast::error_code read, size_t) {
+                        if (!read)
+                            status = int(parser.get().result_int());
+                    });
+        });
+    });
+    io.run_for(STEP_TIME);
+}
+
 }  // namespace pentad

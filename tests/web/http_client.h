@@ -3,6 +3,7 @@
 // within ten seconds.
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/http.hpp>
 #include <functional>
 #include <optional>
@@ -39,6 +40,23 @@ public:
 private:
     boost::asio::io_context io;
     int                     port;
+};
+
+// An event stream opened and held, as a page holds it, until the object goes: then its connection
+// closes, as a closed tab's does.
+class HeldStream {
+public:
+    HeldStream(int port, const std::string& path);
+    HeldStream(const HeldStream&)            = delete;
+    HeldStream& operator=(const HeldStream&) = delete;
+
+    // The answer's status once its header came; 0 when none came within ten seconds.
+    int Status() const { return status; }
+
+private:
+    boost::asio::io_context      io;
+    boost::asio::ip::tcp::socket socket{io};
+    int                          status = 0;
 };
 
 }  // namespace pentad

@@ -4,6 +4,7 @@
 add_executable(pentad_web_tests
   tests/web/http_client.cpp
   tests/web/game_line_test.cpp
+  tests/web/game_review_test.cpp
   tests/web/web_game_test.cpp
   tests/web/web_server_test.cpp
 )
@@ -20,4 +21,4 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
 endif()
 add_test(NAME web_browser
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/browser_test.py
-    ${PENTAD_WEB_RUN_WITH} $<TARGET_FILE:pentad-web> --screenshot ${CMAKE_BINARY_DIR}/web-board.png)
+    ${PENTAD_WEB_RUN_WITH} $<TARGET_FILE:pentad-web> --screenshots ${CMAKE_BINARY_DIR}/web-pictures)

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "web/http_client.h"
 #include "web/web_server.h"
@@ -181,6 +182,13 @@ TEST_F(WebServerTest, BadRequestsAreRefusedWithAReasonAndChangeNothing) {
         {GamePath(id) + "/new", R"({"size":21})", "application/json", 400, "\"size\""},
         {GamePath(id) + "/new", R"({"human":"red"})", "application/json", 400, "\"human\""},
         {GamePath(id) + "/autoplay", R"({"on":1})", "application/json", 400, "\"on\""},
+        {GamePath(id) + "/position", R"({"moves":[],"names":["Ann"]})", "application/json", 400,
+            "two names"},
+        {GamePath(id) + "/position", R"({"moves":[],"names":["Ann","B\nob"]})", "application/json",
+            400, "one line"},
+        {GamePath(id) + "/position",
+            R"({"moves":[],"names":["Ann",")" + std::string(65, 'b') + R"("]})", "application/json",
+            400, "at most 64 bytes"},
     };
 
     for (const Case& c : cases) {
@@ -457,6 +465,186 @@ TEST_F(WebServerTest, ANewGameBeyondTheLimitReplacesTheLongestIdleOrIsRefused) {
     EXPECT_EQ(Get(GamePath(first)).status, 404);
     EXPECT_EQ(Get(GamePath(third)).status, 200);
     EXPECT_EQ(Get(GamePath(fourth)).status, 200);
+}
+
+// A closed page's stream goes at once: a game's streams closed and opened again straight away are
+// all taken, where streams noticed gone only at their next keep-alive refused them for 3 s.
+TEST_F(WebServerTest, AClosedStreamIsReleasedAtOnce) {
+    const std::string events = GamePath(NewGame(R"({"size":15})")) + "/events";
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<HeldStream>> streams;
+        const auto                               end = Clock::now() + std::chrono::seconds(1);
+        while (streams.size() < 4 && Clock::now() < end) {
+            auto stream = std::make_unique<HeldStream>(port, events);
+            if (stream->Status() == 200)
+                streams.push_back(std::move(stream));
+            else
+                EXPECT_EQ(stream->Status(), 429);
+        }
+        ASSERT_EQ(streams.size(), 4u) << "round " << round;
+        EXPECT_EQ(HeldStream(port, events).Status(), 429);
+    }
+}
+
+// Event streams have a limit of their own: with as many open as the server keeps, the page and
+// the games' requests are answered at once, a further stream is refused with its reason, and a
+// stream closed makes room for it.
+TEST_F(WebServerTest, StreamsAtTheirLimitLeaveThePageAndTheRequestsAnswered) {
+    TearDown();
+    Serve(8);  // 24 streams: 4 on each of 6 games
+    std::vector<std::string> ids;
+    for (int g = 0; g < 7; ++g)
+        ids.push_back(NewGame(R"({"size":15,"human":"black","moveMs":50})"));
+    std::vector<std::unique_ptr<HeldStream>> streams;
+    for (int g = 0; g < 6; ++g)
+        for (int i = 0; i < 4; ++i) {
+            streams.push_back(std::make_unique<HeldStream>(port, GamePath(ids[g]) + "/events"));
+            ASSERT_EQ(streams.back()->Status(), 200) << "stream " << streams.size();
+        }
+    const std::string last    = GamePath(ids[6]);
+    const Reply       refused = Get(last + "/events");
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_NE(refused.body.find("event streams"), std::string::npos) << refused.body;
+
+    const auto start = Clock::now();
+    EXPECT_EQ(Get("/").status, 200);
+    EXPECT_EQ(Post(last + "/move", R"({"x":7,"y":7})").status, 200);
+    EXPECT_EQ(WaitFor(ids[6], [](const Json& s) { return Member(s, "moves").size() == 2; })
+                  .value("moves", Json::array())
+                  .size(),
+        2u);
+    // Pentad's 50 ms and the requests, far from the seconds that waiting for a stream would take
+    // (a minute's margin: the sanitizers' builds are slow).
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(60));
+
+    streams.pop_back();
+    const auto end = Clock::now() + std::chrono::seconds(1);
+    int        status;
+    do
+        status = HeldStream(port, last + "/events").Status();
+    while (status != 200 && Clock::now() < end);
+    EXPECT_EQ(status, 200);
+}
+
+// The hint, the line the page draws and the iteration it names are one: the search's own result,
+// also when the clock cut the iteration it comes from, and never an iteration that searched
+// nothing. Short times make cut iterations common.
+TEST_F(WebServerTest, TheHintIsTheMoveOfTheLineAndIterationTheSearchEndedWith) {
+    const std::string id     = NewGame(R"({"size":15,"human":"black","moveMs":10})");
+    const std::string game[] = {"[7,7]", "[8,8]", "[7,8]", "[8,7]", "[6,6]", "[9,9]", "[6,9]",
+        "[9,6]", "[5,5]", "[10,10]", "[4,4]", "[3,3]"};
+    int               cut    = 0;
+    for (int round = 0; round < 24; ++round) {
+        const int   moves = 2 + 2 * (round % 6);  // Black, the person, to move
+        std::string list;
+        for (int i = 0; i < moves; ++i)
+            list += (i ? "," : "") + game[i];
+        ASSERT_EQ(Post(GamePath(id) + "/position", R"({"moves":[)" + list + "]}").status, 200);
+        ASSERT_EQ(Post(GamePath(id) + "/hint", "{}").status, 200);
+        const Json state =
+            WaitFor(id, [](const Json& s) { return !Member(s, "hint").is_null() && !Thinking(s); });
+        const Json& choice = Member(Member(state, "thinking"), "choice");
+        ASSERT_TRUE(choice.is_object()) << state.dump();
+        EXPECT_EQ(Member(choice, "move"), Member(state, "hint"));
+        EXPECT_EQ(Member(choice, "line")[0], Member(state, "hint"));
+        const Json& index      = Member(choice, "iteration");
+        const Json& iterations = Member(Member(state, "thinking"), "iterations");
+        // None for a move no iteration gave (the book's, when none had searched a move by 10 ms).
+        if (index.is_number()) {
+            const Json& iteration = iterations[index.get<size_t>()];
+            EXPECT_EQ(Member(iteration, "line"), Member(choice, "line"));
+            EXPECT_EQ(Member(iteration, "cut"), Member(choice, "cut"));
+            // The last one that searched a move: any after it was stopped before it searched one.
+            for (size_t later = index.get<size_t>() + 1; later < iterations.size(); ++later)
+                EXPECT_TRUE(Member(iterations[later], "score").is_null()) << iterations.dump();
+        }
+        cut += Member(choice, "cut") == true;
+    }
+    RecordProperty("cut", cut);
+}
+
+// Self-play starts only in a game that goes on, stops at its end, and the record names each side
+// as it was played: the loaded record's players, the person, Pentad.
+TEST_F(WebServerTest, SelfPlayGoesOnlyInAGameThatGoesOnAndEndsWithIt) {
+    const std::string id = NewGame(R"({"size":15,"human":"black","moveMs":20})");
+    ASSERT_EQ(Post(GamePath(id) + "/position",
+                  R"({"moves":[[0,0],[0,1],[1,0],[1,1],[2,0],[2,1],[3,0],[3,1],[4,0]]})")
+                  .status,
+        200);
+    Reply refused = Post(GamePath(id) + "/autoplay", R"({"on":true})");
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_NE(refused.body.find("over"), std::string::npos) << refused.body;
+
+    // Black, far ahead, to move: the person plays, Pentad answers, then plays both sides.
+    ASSERT_EQ(Post(GamePath(id) + "/position",
+                  R"({"moves":[[7,7],[0,0],[8,7],[0,2],[7,8],[0,4]],"names":["Ann","Bob"]})")
+                  .status,
+        200);
+    ASSERT_EQ(Post(GamePath(id) + "/move", R"({"x":9,"y":7})").status, 200);
+    WaitFor(id, [](const Json& s) { return Member(s, "moves").size() == 8 && !Thinking(s); });
+    ASSERT_EQ(Post(GamePath(id) + "/autoplay", R"({"on":true})").status, 200);
+    const Json over = WaitFor(
+        id, [](const Json& s) { return !Member(s, "result").is_null(); }, 120);
+    EXPECT_EQ(Member(over, "autoplay"), false);
+    EXPECT_FALSE(Thinking(Get(GamePath(id)).json));
+    EXPECT_EQ(
+        Member(over, "players"), Json::array({"Ann and Person and Pentad", "Bob and Pentad"}));
+    EXPECT_EQ(Post(GamePath(id) + "/autoplay", R"({"on":true})").status, 409);
+}
+
+// A review searches every position of the line after its first move at the time asked, fills the
+// graph's scores and names the turning points; the position shown may change meanwhile, Pentad
+// plays no move until it ends, and a request stops it.
+TEST_F(WebServerTest, AWholeGameIsAnalysedPositionByPosition) {
+    const std::string id     = NewGame(R"({"size":15,"human":"black","moveMs":100})");
+    const std::string review = GamePath(id) + "/review";
+    EXPECT_EQ(Post(review, R"({"on":true,"ms":100})").status, 409);  // no moves yet
+    // Pentad plays Black from now on.
+    ASSERT_EQ(
+        Post(GamePath(id) + "/new", R"({"size":15,"human":"white","moveMs":100})").status, 200);
+    ASSERT_EQ(Post(GamePath(id) + "/position",
+                  R"({"moves":[[7,7],[8,8],[7,8],[8,7],[6,6],[9,9],[6,9],[9,6],[5,5],[10,10]]})")
+                  .status,
+        200);
+    EXPECT_EQ(Post(review, R"({"on":true})").status, 400);  // the time is missing
+    Reply reply = Post(review, R"({"on":true,"ms":100})");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(Member(Member(reply.json, "review"), "total"), 10);
+    EXPECT_EQ(Post(GamePath(id) + "/goto", R"({"ply":3})").status, 200);
+    const Json done = WaitFor(
+        id,
+        [](const Json& s) {
+            const Json& r = Member(s, "review");
+            return Member(r, "running") == false && Member(r, "done") == Member(r, "total");
+        },
+        120);
+    EXPECT_EQ(Member(Member(done, "review"), "done"), 10) << done.dump();
+    EXPECT_EQ(Member(Member(done, "line"), "cursor"), 3);
+    const Json& scores = Member(Member(done, "line"), "scores");
+    // The book knows the first moves of a game: it, not a search, gives their move.
+    for (size_t ply = 3; ply <= 10; ++ply)
+        EXPECT_TRUE(scores[ply].is_object()) << "position " << ply << ": " << scores.dump();
+    for (const Json& turn : Member(done, "turningPoints")) {
+        const int move = Member(turn, "move").get<int>();
+        EXPECT_TRUE(move >= 1 && move <= 10) << turn.dump();
+        EXPECT_EQ(Member(turn, "mover"), move % 2 ? "black" : "white");
+    }
+    // Black, Pentad's side, is to move at the line's end: shown again once the review is over, the
+    // position gets Pentad's move.
+    ASSERT_EQ(Post(GamePath(id) + "/goto", R"({"ply":10})").status, 200);
+    WaitFor(
+        id, [](const Json& s) { return Member(Member(s, "line"), "moves").size() == 11; }, 60);
+
+    // A slow review, stopped by a request.
+    ASSERT_EQ(Post(GamePath(id) + "/goto", R"({"ply":11})").status, 200);
+    ASSERT_EQ(Post(review, R"({"on":true,"ms":60000})").status, 200);
+    WaitFor(
+        id, [](const Json& s) { return Iterations(s) >= 1; }, 60);
+    EXPECT_EQ(Member(Member(Get(GamePath(id)).json, "review"), "running"), true);
+    reply = Post(review, R"({"on":false})");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(Member(Member(reply.json, "review"), "running"), false);
+    EXPECT_LT(Member(Member(reply.json, "review"), "done"), 11);
 }
 
 }  // namespace
