@@ -34,7 +34,8 @@ EvalWeights MakeHandSet() {
             patternSum += PATTERN_VALUE[codes.patterns[code][d]];
         const int threat = codes.threat[code];
         w.own[code]      = int16_t(patternSum + THREAT_VALUE[threat]);
-        // The mover plays first: its cells count a little more.
+        // The mover plays first: its cells count a little more. Counted the same, the search
+        // scored 48 / 200, -200 (-251 .. -156); at 3/4, 91 / 200, -31 (-74 .. +10).
         w.other[code]       = int16_t((patternSum + THREAT_VALUE[threat]) * 7 / 8);
         w.attackScore[code] = int16_t(ATTACK_SCORE[threat] + 4 * patternSum);
         w.defendScore[code] = int16_t(DEFEND_SCORE[threat] + 3 * patternSum);

@@ -12,6 +12,7 @@ namespace pentad {
 namespace {
 
 constexpr int32_t INFINITE_WINDOW = WIN_SCORE + 1;
+// A window of 60 scored 102 / 200, +7 (-27 .. +41) at 300 ms a move: 24 kept.
 constexpr int32_t ASPIRATION      = 24;
 constexpr int     ASPIRATION_FROM = 5;  // depth
 

@@ -53,9 +53,11 @@ int Reduction(int depth, int moveNumber) {
     return Reductions().of[std::min(depth, PVS_DEPTH_MAX)][std::min(moveNumber, 63)];
 }
 
-// Quiet moves looked at before the rest are left out: 11 at depth 5, 23 at 10, 55 at 20.
+// Quiet moves looked at before the rest are left out: 11 at depth 5, 23 at 10, 55 at 20. A
+// tighter limit, 2 + depth, scored 103 / 200, +10 (-21 .. +42): not taken.
 int MoveCountLimit(int depth) { return (50 + 48 * depth + 16 * depth * depth / 10) / 30; }
 
+// A margin of 100 a depth scored 107 / 200, +24 (-11 .. +60), not decided: 150 kept.
 constexpr int32_t FUTILITY_MARGIN = 150;  // a depth
 constexpr int32_t RAZOR_MARGIN    = 300;  // a depth
 

@@ -23,18 +23,30 @@ constexpr int32_t UNPROVEN_LOSS = -20000;
 
 constexpr bool IsProven(int32_t score) { return score >= PROOF_BOUND || score <= -PROOF_BOUND; }
 
-// The techniques that must each earn their place by a match; all on by default.
+// Each decided by a match of the pattern search with and without it (300 ms a move, 10 s a game,
+// 100 openings with both colours; docs/pattern-search.md has them all).
 struct PvsFeatures {
-    bool reductions    = true;  // late-move reductions
-    bool moveCountCut  = true;  // move-count pruning, its limit growing with depth
-    bool futility      = true;  // a node whose static value is far above beta returns it
-    bool razoring      = true;  // far below alpha near the leaves: the search of fours decides
-    bool fourExtension = true;  // the forced reply to a four costs no depth
-    // The replies to an open three (or a four-three) cost no depth when they are few.
+    // Late-move reductions: without them 99 / 200, -3 (-42 .. +35). Kept, for the longer
+    // controls where the depth they save counts.
+    bool reductions = true;
+    // Move-count pruning, its limit growing with depth: without it 77 / 200, -81 (-127 .. -38).
+    bool moveCountCut = true;
+    // A node whose static value is far above beta returns it: without it 96 / 200, -14 (-62 ..
+    // +34).
+    bool futility = true;
+    // Far below alpha near the leaves the quiescence decides: without it 102 / 200, +7 (-32 ..
+    // +46). Kept, as its cost is small and the match undecided.
+    bool razoring = true;
+    // The forced reply to a four costs no depth: without it 95 / 200, -17 (-52 .. +17).
+    bool fourExtension = true;
+    // The replies to an open three (or a four-three) cost no depth when they are few: with it
+    // 84 / 200, -56 (-94 .. -20). Off.
     bool threeExtension = false;
-    // The quiescence tries every four of the mover first, not only those near its last stone.
+    // The quiescence tries every four of the mover, not only those near its last stone: with it
+    // 85 / 200, -53 (-87 .. -19). Off.
     bool foursAnywhere = false;
-    // The static value averaged over this ply and the last.
+    // The static value averaged over this ply and the last: with it 102 / 200, +7 (-25 .. +39).
+    // Off until a match decides.
     bool averageEval = false;
 };
 
