@@ -33,10 +33,10 @@
 #include "driver/search_report.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
+#include "search/root_threats.h"
 #include "search/search_threads.h"
 #include "search/transposition_table.h"
 #include "svg_picture.h"
-#include "threats/root_threats.h"
 
 using namespace pentad;
 

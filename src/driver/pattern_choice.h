@@ -4,7 +4,7 @@
 
 #include "driver/move_choice.h"
 #include "pvs/pattern_search.h"
-#include "threats/root_threats.h"
+#include "search/root_threats.h"
 
 namespace pentad {
 

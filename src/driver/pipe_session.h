@@ -16,9 +16,9 @@
 #include "pvs/pattern_search.h"
 #include "search/clock.h"
 #include "search/iterative_deepening.h"
+#include "search/root_threats.h"
 #include "search/search_threads.h"
 #include "search/transposition_table.h"
-#include "threats/root_threats.h"
 
 namespace pentad {
 

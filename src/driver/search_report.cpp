@@ -8,9 +8,9 @@
 
 #include "pvs/pattern_search.h"
 #include "search/root_search.h"
+#include "search/root_threats.h"
 #include "search/search_threads.h"
 #include "search/win_check.h"
-#include "threats/root_threats.h"
 
 namespace pentad {
 

@@ -12,10 +12,10 @@
 #include "search/node_search.h"
 #include "search/planned_deepening.h"
 #include "search/root_search.h"
+#include "search/root_threats.h"
 #include "search/search_threads.h"
 #include "search/transposition_table.h"
 #include "search/win_check.h"
-#include "threats/root_threats.h"
 
 namespace pentad {
 

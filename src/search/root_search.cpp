@@ -9,8 +9,8 @@
 #include "analysis/analyse.h"
 #include "search/clock.h"
 #include "search/node_search.h"
+#include "search/root_threats.h"
 #include "search/search_threads.h"
-#include "threats/root_threats.h"
 
 namespace pentad {
 

@@ -4,6 +4,7 @@ list(APPEND PENTAD_CORE_SOURCES
   src/search/iterative_deepening.cpp
   src/search/node_search.cpp
   src/search/root_search.cpp
+  src/search/root_threats.cpp
   src/search/search_threads.cpp
   src/search/time_allocation.cpp
   src/search/time_plan.cpp

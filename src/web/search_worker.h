@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "board/engine.h"
+#include "search/root_threats.h"
 #include "search/search_threads.h"
 #include "search/transposition_table.h"
-#include "threats/root_threats.h"
 #include "web/stop_clock.h"
 #include "web/thinking.h"
 

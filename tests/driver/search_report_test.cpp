@@ -7,7 +7,7 @@
 
 #include "driver/manager_files.h"
 #include "driver/search_report.h"
-#include "threats/root_threats.h"
+#include "search/root_threats.h"
 
 namespace pentad {
 namespace {

@@ -3,6 +3,7 @@ list(APPEND PENTAD_TEST_SOURCES
   tests/search/node_search_test.cpp
   tests/search/program_search_test.cpp
   tests/search/root_search_test.cpp
+  tests/search/root_threats_test.cpp
   tests/search/search_setup.cpp
   tests/search/search_threads_test.cpp
   tests/search/small_boards_test.cpp

@@ -7,9 +7,9 @@
 #include "board/stones.h"
 #include "search/iterative_deepening.h"
 #include "search/root_search.h"
+#include "search/root_threats.h"
 #include "search/search_setup.h"
 #include "support/test_position.h"
-#include "threats/root_threats.h"
 
 namespace pentad::test {
 namespace {

@@ -1,6 +1,6 @@
 // The threat checks of a move: own win first, then the opponent's, then the chosen move's safety.
 
-#include "threats/root_threats.h"
+#include "search/root_threats.h"
 
 #include <algorithm>
 #include <cstring>
