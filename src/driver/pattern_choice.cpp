@@ -8,7 +8,7 @@
 #include "board/random.h"
 #include "book/book.h"
 #include "driver/opening_rules.h"
-#include "pvs/pattern_position.h"
+#include "pvs/pattern_board.h"
 #include "search/clock.h"
 #include "search/planned_deepening.h"
 #include "search/time_allocation.h"
@@ -26,6 +26,18 @@ int SecondMove(const Engine& e) {
             && (best < 0 || e.OpeningBias[cell] > e.OpeningBias[best]))
             best = cell;
     return best;
+}
+
+// PlaceStones, with the weights chosen (PlaceStones values the board by the built-in ones).
+void PlaceStonesValuedBy(PatternBoard& board, const Engine& e, const EvalWeights& weights) {
+    board.Reset(e.BoardSize, weights);
+    for (int cell = 0; cell < CELL_NB; ++cell) {
+        if ((e.Board[cell] != BLACK && e.Board[cell] != WHITE) || !board.IsEmpty(cell))
+            continue;
+        board.SetToMove(Colour(e.Board[cell]));
+        board.Put(cell);
+    }
+    board.SetToMove(e.MoveNumber % 2 == 1 ? BLACK : WHITE);
 }
 
 }  // namespace
@@ -49,7 +61,8 @@ MoveChoice ChoosePatternMove(Engine& e,
     PatternSearch&                   search,
     PatternObserver                  observer,
     void*                            context,
-    PatternResult*                   detail) {
+    PatternResult*                   detail,
+    const EvalWeights&               weights) {
     MoveChoice choice;
     if (!PrepareMoveChoice(e, EmbeddedBook(), EmbeddedBookSize(), choice))
         return choice;
@@ -71,7 +84,7 @@ MoveChoice ChoosePatternMove(Engine& e,
 
     const PatternLimits limits = PatternTimeLimits(e, search.Threads());
     PatternBoard        board;
-    PlaceStones(board, e.BoardSize, e.Board, e.MoveNumber % 2 == 1 ? BLACK : WHITE);
+    PlaceStonesValuedBy(board, e, weights);
 
     struct EngineClock : Clock {
         Engine* engine;

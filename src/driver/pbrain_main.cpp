@@ -26,6 +26,8 @@ constexpr pentad::HelpLine OPTIONS[] = {
     {"--to-deadline", "no time plan: deepen until the deadline cuts the search"},
     {"--no-threat-search", "no threat solver around the root search (the search alone)"},
     {"--pattern", "choose moves with the pattern search (every candidate, fours as quiescence)"},
+    {"--hand-set-weights", "the pattern search values positions with its hand-set tables "
+                           "instead of the built-in fitted ones (for matches)"},
     {"--classic", "choose moves with the budgeted search"},
     {"--with FEATURE", "turn on a technique of the pattern search (three-extension, ...)"},
     {"--without FEATURE", "turn off one (reductions, move-count, futility, razoring, "
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
             continue;
         } else if (std::strcmp(argv[i], "--pattern") == 0) {
             options.patternSearch = true;
+            continue;
+        } else if (std::strcmp(argv[i], "--hand-set-weights") == 0) {
+            options.handSetWeights = true;
             continue;
         } else if (std::strcmp(argv[i], "--classic") == 0) {
             options.patternSearch = false;

@@ -352,8 +352,9 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     if (usePattern) {
         if (!pattern || pattern->Threads() != threadCount)
             pattern = std::make_unique<PatternSearch>(threadCount);
-        pattern->features = options.patternFeatures;
-        choice            = ChoosePatternMove(e, *pattern, &ReportPatternIteration, out, &detail);
+        pattern->features          = options.patternFeatures;
+        const EvalWeights& weights = options.handSetWeights ? HandSetWeights() : ActiveWeights();
+        choice = ChoosePatternMove(e, *pattern, &ReportPatternIteration, out, &detail, weights);
     } else {
         choice = ChooseMove(e, &ReportIteration, out);
     }
