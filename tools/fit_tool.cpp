@@ -1,8 +1,8 @@
 // pentad-fit: fits the pattern evaluation's tables to the results of self-play games and writes
 // them as the source the build compiles in.
 //
-//   pentad-fit [--out FILE] [--k K] [--regularise X] [--rate X] [--steps N] [--threads N]
-//              [--validation-every N] [--from-built-in] DATA...
+//   pentad-fit [--out FILE] [--k K] [--score-share X] [--regularise X] [--rate X] [--steps N]
+//              [--threads N] [--validation-every N] [--from-built-in] DATA...
 //
 // It prints the held-out loss of the hand-set tables and of the fitted ones (rounded as the
 // engine holds them); --out writes the fitted tables as src/pvs/fitted_weights.cpp is written.
@@ -36,6 +36,8 @@ constexpr HelpLine OPTIONS[] = {
     {"--steps N", "at most N full passes (1 to 100000; 600)"},
     {"--threads N", "compute on N threads (1 to 256; the machine's threads)"},
     {"--validation-every N", "hold out every N-th game to pick the best step (2 to 1000; 10)"},
+    {"--score-share X", "aim at this share of sigmoid(search score / K) beside the result (0 to 1; "
+                        "0)"},
     {"--from-built-in", "start from the built-in tables instead of the hand-set ones"},
 };
 
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
         return 0;
     FitSettings settings;
     settings.threads           = HardwareThreads();
-    double                   k = 0, value = 0;
+    double                   k = 0, value = 0, scoreShare = 0;
     int                      validationEvery = 10;
     bool                     fromBuiltIn     = false;
     const char*              outPath         = nullptr;
@@ -87,6 +89,9 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(arg, "--validation-every") == 0 && more
                    && ParseReal(argv[++i], 2, 1000, value) && value == int(value)) {
             validationEvery = int(value);
+        } else if (std::strcmp(arg, "--score-share") == 0 && more
+                   && ParseReal(argv[++i], 0, 1, value)) {
+            scoreShare = value;
         } else if (std::strcmp(arg, "--from-built-in") == 0) {
             fromBuiltIn = true;
         } else if (arg[0] == '-' && arg[1] == '-') {
@@ -123,7 +128,9 @@ int main(int argc, char** argv) {
     std::vector<double> prior(PARAMETER_NB), parameters(PARAMETER_NB);
     WeightsToParameters(HandSetWeights(), prior.data());
     WeightsToParameters(fromBuiltIn ? ActiveWeights() : HandSetWeights(), parameters.data());
-    settings.k           = k > 0 ? k : FitScale(data.train, prior, settings.threads);
+    settings.k = k > 0 ? k : FitScale(data.train, prior, settings.threads);
+    // Only the fit aims at the blend: the held-out loss is always against the results.
+    BlendTargets(data.train, scoreShare, settings.k);
     const double handSet = MeanLoss(data.validation, prior, settings.k, settings.threads);
     std::printf("K %.1f%s\nheld-out loss, hand-set tables: %.6f\n", settings.k,
         k > 0 ? "" : " (fitted to the hand-set tables)", handSet);
@@ -146,10 +153,11 @@ int main(int argc, char** argv) {
     if (outPath) {
         char provenance[512];
         std::snprintf(provenance, sizeof provenance,
-            "%zu games, %zu positions fitted, %zu held out; K %.1f, regularise %g, rate %g, best "
-            "step %d\nheld-out loss: hand-set %.6f, fitted %.6f",
+            "%zu games, %zu positions fitted, %zu held out\nK %.1f, score share %g, regularise %g, "
+            "rate %g, best step %d\nheld-out loss: hand-set %.6f, fitted %.6f",
             games.size(), data.train.samples.size(), data.validation.samples.size(), settings.k,
-            settings.regularise, settings.learningRate, outcome.bestStep, handSet, after);
+            scoreShare, settings.regularise, settings.learningRate, outcome.bestStep, handSet,
+            after);
         const std::string                               source = WeightsSource(fitted, provenance);
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(OpenFile(outPath, "wb"), &std::fclose);
         if (!out || std::fwrite(source.data(), 1, source.size(), out.get()) != source.size()) {

@@ -81,6 +81,11 @@ double LossAndGradient(const DataSet& data,
 
 }  // namespace
 
+void BlendTargets(DataSet& data, double share, double k) {
+    for (Sample& s : data.samples)
+        s.target = float((1 - share) * s.result + share * Sigmoid(s.score / k));
+}
+
 double MeanLoss(const DataSet& data, const std::vector<double>& parameters, double k, int threads) {
     return LossAndGradient(data, parameters, k, threads, nullptr);
 }

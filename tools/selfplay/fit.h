@@ -15,7 +15,9 @@ namespace pentad::selfplay {
 struct Sample {
     uint32_t begin;   // its first feature in the data set's list
     uint16_t count;   // its features
-    float    target;  // 1 when the side to move won, 0 when it lost, 0.5 for a draw
+    int16_t  score;   // the search's, for the side to move
+    float    result;  // 1 when the side to move won, 0 when it lost, 0.5 for a draw
+    float    target;  // what the fit aims at: the result unless BlendTargets says otherwise
 };
 
 struct DataSet {
@@ -23,10 +25,16 @@ struct DataSet {
     std::vector<Sample>  samples;
 
     // Adds a sample of the features appended since `begin`.
-    void Close(size_t begin, float target) {
-        samples.push_back(Sample{uint32_t(begin), uint16_t(features.size() - begin), target});
+    void Close(size_t begin, float result, int16_t score = 0) {
+        samples.push_back(
+            Sample{uint32_t(begin), uint16_t(features.size() - begin), score, result, result});
     }
 };
+
+// Aims the fit between the result and the search's score: (1 - share) * result + share *
+// sigmoid(score / k). The search saw deeper than the evaluation, and its score is far less noisy
+// than the result of the games a few thousand nodes a move play.
+void BlendTargets(DataSet& data, double share, double k);
 
 // The mean cross-entropy of the results under sigmoid(value / k).
 double MeanLoss(const DataSet& data, const std::vector<double>& parameters, double k, int threads);

@@ -3,7 +3,6 @@
 #include "selfplay/training_data.h"
 
 #include "pvs/pattern_board.h"
-#include "pvs/pvs_worker.h"
 
 namespace pentad::selfplay {
 
@@ -21,13 +20,13 @@ bool BuildTrainingData(const std::vector<GameRecord>& games,
         for (size_t i = 0; i < plies; ++i) {
             const Ply&   ply   = game.plies[i];
             const Colour mover = board.ToMove();
-            if (int(i) >= game.openingPlies && ply.score != NO_SCORE && !IsProven(ply.score)) {
+            if (int(i) >= game.openingPlies && ply.score != NO_SCORE) {
                 const size_t begin = set.features.size();
                 AppendFeatures(board, set.features);
                 const float target = game.result == DRAW                             ? 0.5f
                                    : (game.result == BLACK_WINS) == (mover == BLACK) ? 1.0f
                                                                                      : 0.0f;
-                set.Close(begin, target);
+                set.Close(begin, target, ply.score);
             }
             const bool five = board.Threat(mover, ply.cell) == T_F5;
             if (five && i + 1 < plies) {

@@ -1,7 +1,9 @@
 #pragma once
 // The positions of self-play games as samples for the fit: every position a search valued
-// after the opening, with a score short of a proven result (where the evaluation decides
-// nothing), its features for the side to move and that side's result.
+// after the opening, its features for the side to move and that side's result. Positions the
+// search proved won or lost stay in: leaving them out would teach the evaluation that the threats
+// it could not prove lead nowhere (a double three it left unproven would look like a loss), and
+// the search's leaves are not so chosen.
 
 #include <string>
 #include <vector>

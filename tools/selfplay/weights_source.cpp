@@ -38,7 +38,7 @@ std::string WeightsSource(const EvalWeights& w, const std::string& provenance) {
     Table(out, "FITTED_OWN", w.own, CELL_CODE_NB);
     Table(out, "FITTED_OTHER", w.other, CELL_CODE_NB);
     Table(out, "FITTED_THREAT_MIX", &w.threatMix[0][0], THREAT_LEVEL_NB * THREAT_LEVEL_NB);
-    out << "// clang-format on\n\n"
+    out << "\n// clang-format on\n\n"
            "EvalWeights MakeFitted() {\n"
            "    EvalWeights w = HandSetWeights();\n"
            "    std::copy(FITTED_OWN, FITTED_OWN + CELL_CODE_NB, w.own);\n"
@@ -50,8 +50,8 @@ std::string WeightsSource(const EvalWeights& w, const std::string& provenance) {
            "}\n\n"
            "}  // namespace\n\n"
            "const EvalWeights& FittedWeights() {\n"
-           "    static const std::unique_ptr<EvalWeights> weights =\n"
-           "        std::make_unique<EvalWeights>(MakeFitted());\n"
+           "    static const std::unique_ptr<EvalWeights> weights = "
+           "std::make_unique<EvalWeights>(MakeFitted());\n"
            "    return *weights;\n"
            "}\n\n"
            "}  // namespace pentad\n";
