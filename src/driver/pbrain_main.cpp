@@ -26,8 +26,8 @@ constexpr pentad::HelpLine OPTIONS[] = {
     {"--to-deadline", "no time plan: deepen until the deadline cuts the search"},
     {"--no-threat-search", "no threat solver around the root search (the search alone)"},
     {"--pattern", "choose moves with the pattern search (every candidate, fours as quiescence)"},
-    {"--hand-set-weights", "the pattern search values positions with its hand-set tables "
-                           "instead of the built-in fitted ones (for matches)"},
+    {"--hand-set-weights", "the pattern search values positions with its hand-set tables (a "
+                           "build that reads the fitted ones plays against it)"},
     {"--classic", "choose moves with the budgeted search"},
     {"--with FEATURE", "turn on a technique of the pattern search (three-extension, ...)"},
     {"--without FEATURE", "turn off one (reductions, move-count, futility, razoring, "
