@@ -190,12 +190,12 @@ int main(int argc, char** argv) {
             stderr, "pentad-selfplay: %s cannot be written (or no memory for a table)\n", outPath);
         return 2;
     }
-    const double elapsed = seconds();
+    const double    elapsed = seconds();
+    const long long used    = std::min<long long>(concurrency, (long long)run.games);
     std::printf("games %" PRIu64 "%s, positions %" PRIu64
-                ", %.1f s, %.0f positions a second on %lld "
-                "threads\n",
+                ", %.1f s, %.0f positions a second on %lld thread%s\n",
         uint64_t(run.gamesDone), InterruptRequested() ? " (interrupted)" : "",
-        uint64_t(run.positions), elapsed, elapsed > 0 ? double(run.positions) / elapsed : 0.0,
-        std::min<long long>(concurrency, (long long)run.games));
+        uint64_t(run.positions), elapsed, elapsed > 0 ? double(run.positions) / elapsed : 0.0, used,
+        used == 1 ? "" : "s");
     return InterruptRequested() ? 130 : 0;
 }
