@@ -50,3 +50,27 @@ string(STRIP "${PENTAD_PATTERN_BENCH_SIGNATURE}" PENTAD_PATTERN_BENCH_SIGNATURE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tests/pattern_bench_signature.txt)
 add_test(NAME pattern_bench_signature
   COMMAND pentad-pattern-bench --depth 6 --expect ${PENTAD_PATTERN_BENCH_SIGNATURE})
+
+# The self-play data, the features of the pattern evaluation and their fit, for pentad-selfplay,
+# pentad-fit and the tests.
+add_library(pentad_selfplay STATIC
+  tools/selfplay/features.cpp
+  tools/selfplay/fit.cpp
+  tools/selfplay/game_file.cpp
+  tools/selfplay/self_play.cpp
+  tools/selfplay/training_data.cpp
+  tools/selfplay/weights_source.cpp
+)
+target_include_directories(pentad_selfplay PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(pentad_selfplay PUBLIC pentad_core)
+pentad_target_flags(pentad_selfplay)
+
+# pentad-selfplay: games of the pattern search against itself, written as data for pentad-fit.
+add_executable(pentad-selfplay tools/selfplay_tool.cpp)
+target_link_libraries(pentad-selfplay PRIVATE pentad_selfplay)
+pentad_target_flags(pentad-selfplay)
+
+# pentad-fit: fits the pattern evaluation's tables to those games; writes them as a source.
+add_executable(pentad-fit tools/fit_tool.cpp)
+target_link_libraries(pentad-fit PRIVATE pentad_selfplay)
+pentad_target_flags(pentad-fit)

@@ -8,6 +8,7 @@
 #include "board/random.h"
 #include "book/book.h"
 #include "driver/opening_rules.h"
+#include "pvs/pattern_board.h"
 #include "pvs/pattern_position.h"
 #include "search/clock.h"
 #include "search/planned_deepening.h"
@@ -50,7 +51,8 @@ MoveChoice ChoosePatternMove(Engine& e,
     RootThreats*                     threats,
     PatternObserver                  observer,
     void*                            context,
-    PatternResult*                   detail) {
+    PatternResult*                   detail,
+    const EvalWeights&               weights) {
     MoveChoice choice;
     if (!PrepareMoveChoice(e, EmbeddedBook(), EmbeddedBookSize(), choice))
         return choice;
@@ -85,7 +87,7 @@ MoveChoice ChoosePatternMove(Engine& e,
         return choice;
     }
     PatternBoard board;
-    PlaceStones(board, e.BoardSize, e.Board, side);
+    PlaceStones(board, e.BoardSize, e.Board, side, weights);
 
     struct EngineClock : Clock {
         Engine* engine;

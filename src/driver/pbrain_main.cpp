@@ -26,6 +26,8 @@ constexpr pentad::HelpLine OPTIONS[] = {
     {"--to-deadline", "no time plan: deepen until the deadline cuts the search"},
     {"--no-threat-search", "no threat solver around the root search (the search alone)"},
     {"--pattern", "choose moves with the pattern search (every candidate, fours as quiescence)"},
+    {"--hand-set-weights", "the pattern search values positions with its hand-set tables (a "
+                           "build that reads the fitted ones plays against it)"},
     {"--classic", "choose moves with the budgeted search"},
     {"--with FEATURE", "turn on a technique of the pattern search (three-extension, "
                        "fours-anywhere, average-eval)"},
@@ -58,6 +60,9 @@ int main(int argc, char** argv) {
             continue;
         } else if (std::strcmp(argv[i], "--pattern") == 0) {
             options.patternSearch = true;
+            continue;
+        } else if (std::strcmp(argv[i], "--hand-set-weights") == 0) {
+            options.handSetWeights = true;
             continue;
         } else if (std::strcmp(argv[i], "--classic") == 0) {
             options.patternSearch = false;

@@ -354,9 +354,10 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
     if (usePattern) {
         if (!pattern || pattern->Threads() != threadCount)
             pattern = std::make_unique<PatternSearch>(threadCount);
-        pattern->features = options.patternFeatures;
+        pattern->features          = options.patternFeatures;
+        const EvalWeights& weights = options.handSetWeights ? HandSetWeights() : ActiveWeights();
         choice = ChoosePatternMove(e, *pattern, options.threatSearch ? threats.get() : nullptr,
-            &ReportPatternIteration, out, &detail);
+            &ReportPatternIteration, out, &detail, weights);
     } else {
         choice = ChooseMove(e, &ReportIteration, out);
     }

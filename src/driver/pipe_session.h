@@ -50,6 +50,9 @@ struct PipeOptions {
     bool patternSearch = false;
     // The pattern search's techniques (matches switch them one at a time).
     PvsFeatures patternFeatures;
+    // The pattern search values positions with the hand-set tables instead of the built-in ones
+    // (matches measure the fitted tables against them).
+    bool handSetWeights = false;
 };
 
 // The time kept free of the per-move limit: 500 ms for long limits, a tenth of short ones, never

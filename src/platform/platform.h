@@ -1,8 +1,8 @@
 #pragma once
 // What differs between the systems Pentad runs on, in one place: opening files by path, the
-// process clock, the failure tone, pauses, the pipe protocol's input stream and a listening
-// socket's option. The engine and the programs call only these; each system has its own source
-// file behind them.
+// process clock, the failure tone, pauses, the pipe protocol's input stream, a listening socket's
+// option, terminals and interrupts. The engine and the programs call only these; each system has
+// its own source file behind them.
 
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +43,14 @@ int32_t HardwareThreads();
 // at once take its port back from the closed connections still waiting on it; on Windows it would
 // let another program take the same port as well.
 bool ReuseListeningAddress();
+
+// Whether the stream is a terminal (a tool shows its progress there, and nowhere else).
+bool IsTerminal(std::FILE* stream);
+
+// From now on an interrupt (Ctrl-C) only raises the flag InterruptRequested reads: a long tool
+// run ends at a point of its own choosing, keeping what it wrote.
+void CatchInterrupts();
+bool InterruptRequested();
 
 // Standard input as the pipe protocol reads it: every byte as sent, CR and LF left to the command
 // reader (a Windows text stream would end at a Ctrl-Z byte and fold CR LF on its own).

@@ -1,8 +1,11 @@
 // The platform layer on Linux and other POSIX systems.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/platform.h"
 
@@ -13,6 +16,12 @@ namespace {
 // Initialised during static initialisation, so the count starts near the process start: a
 // statically linked program reaches it within a millisecond of exec.
 const std::chrono::steady_clock::time_point ProcessStart = std::chrono::steady_clock::now();
+
+// Lock-free, so that the handler may set it.
+std::atomic<bool> Interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void RaiseInterruptFlag(int) { Interrupted.store(true, std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -43,5 +52,18 @@ void UseBinaryAnswerOutput() { }
 int32_t HardwareThreads() { return int32_t(std::max(std::thread::hardware_concurrency(), 1u)); }
 
 bool ReuseListeningAddress() { return true; }
+
+bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+void CatchInterrupts() {
+    struct sigaction action { };
+
+    action.sa_handler = &RaiseInterruptFlag;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool InterruptRequested() { return Interrupted.load(std::memory_order_relaxed); }
 
 }  // namespace pentad

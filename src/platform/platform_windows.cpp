@@ -1,6 +1,7 @@
 // The platform layer on Windows (built with MinGW-w64).
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
@@ -32,6 +33,16 @@ std::chrono::milliseconds TimeBeforeStart() {
 
 const std::chrono::steady_clock::time_point ProcessStart =
     std::chrono::steady_clock::now() - TimeBeforeStart();
+
+std::atomic<bool> Interrupted{false};
+
+// The console runs the handler on a thread of its own; TRUE keeps the process alive.
+BOOL WINAPI RaiseInterruptFlag(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    Interrupted.store(true, std::memory_order_relaxed);
+    return TRUE;
+}
 
 }  // namespace
 
@@ -66,5 +77,11 @@ int32_t HardwareThreads() {
 }
 
 bool ReuseListeningAddress() { return false; }
+
+bool IsTerminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
+void CatchInterrupts() { SetConsoleCtrlHandler(&RaiseInterruptFlag, TRUE); }
+
+bool InterruptRequested() { return Interrupted.load(std::memory_order_relaxed); }
 
 }  // namespace pentad

@@ -59,6 +59,12 @@ const EvalWeights& HandSetWeights() {
     return *weights;
 }
 
+// The fitted tables become the default once a match shows them ahead of the hand-set ones
+// (docs/evaluation.md); until then a build takes them on request (PENTAD_FITTED_WEIGHTS).
+#ifdef PENTAD_FITTED_WEIGHTS
+const EvalWeights& ActiveWeights() { return FittedWeights(); }
+#else
 const EvalWeights& ActiveWeights() { return HandSetWeights(); }
+#endif
 
 }  // namespace pentad

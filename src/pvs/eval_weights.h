@@ -43,7 +43,11 @@ struct EvalWeights {
 // The hand-set values.
 const EvalWeights& HandSetWeights();
 
-// What the search reads: the hand-set values unless fitted ones were built in.
+// The values fitted to the results of self-play games (fitted_weights.cpp, written by pentad-fit):
+// the evaluation's tables fitted, the move-ordering scores hand-set.
+const EvalWeights& FittedWeights();
+
+// What the search reads: the hand-set values, or the fitted ones in a build that asks for them.
 const EvalWeights& ActiveWeights();
 
 }  // namespace pentad

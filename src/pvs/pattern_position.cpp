@@ -4,8 +4,12 @@
 
 namespace pentad {
 
-void PlaceStones(PatternBoard& board, int boardSize, const int32_t* stones, Colour toMove) {
-    board.Reset(boardSize);
+void PlaceStones(PatternBoard& board,
+    int                        boardSize,
+    const int32_t*             stones,
+    Colour                     toMove,
+    const EvalWeights&         weights) {
+    board.Reset(boardSize, weights);
     for (int cell = 0; cell < CELL_NB; ++cell) {
         if ((stones[cell] != BLACK && stones[cell] != WHITE) || !board.IsEmpty(cell))
             continue;

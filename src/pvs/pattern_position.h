@@ -8,8 +8,12 @@
 namespace pentad {
 
 // An empty board of `boardSize` with the stones of `stones` (CELL_NB entries: EMPTY, BLACK or
-// WHITE; cells off the board are passed by), `toMove` to move.
-void PlaceStones(PatternBoard& board, int boardSize, const int32_t* stones, Colour toMove);
+// WHITE; cells off the board are passed by), `toMove` to move, valued by `weights`.
+void PlaceStones(PatternBoard& board,
+    int                        boardSize,
+    const int32_t*             stones,
+    Colour                     toMove,
+    const EvalWeights&         weights = ActiveWeights());
 
 // The side to move of a position with these stone counts: Black, who moved first, unless it has
 // more stones than White.

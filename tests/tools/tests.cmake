@@ -13,3 +13,10 @@ if(NOT CMAKE_CROSSCOMPILING)
     tests/tools/book_solve_test.cpp
   )
 endif()
+
+list(APPEND PENTAD_TEST_SOURCES
+  tests/tools/selfplay_features_test.cpp
+  tests/tools/selfplay_fit_test.cpp
+  tests/tools/selfplay_game_file_test.cpp
+  tests/tools/selfplay_games_test.cpp
+)

@@ -1,0 +1,97 @@
+// The evaluation's features give Evaluate's value exactly, with the hand-set tables and with
+// tables whose entries all differ, on random positions of every board size.
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "pvs/evaluate.h"
+#include "selfplay/features.h"
+
+namespace pentad::selfplay {
+namespace {
+
+// Random stones near the centre, no five among them, the side to move alternating.
+void PutRandomStones(PatternBoard& board, int stones, std::mt19937& random) {
+    const int                          size = board.Size();
+    std::uniform_int_distribution<int> near(size / 2 - 5, size / 2 + 4);
+    for (int put = 0, tries = 0; put < stones && tries < 1000; ++tries) {
+        const int cell = CellOf(near(random), near(random));
+        if (!board.IsEmpty(cell) || board.Threat(board.ToMove(), cell) == T_F5)
+            continue;
+        board.Put(cell);
+        ++put;
+    }
+}
+
+TEST(EvaluationFeatures, ValueEqualsEvaluateOnRandomPositions) {
+    std::mt19937 random(48);
+    // Entries that all differ catch own and other, or the two threat levels, read the wrong way.
+    auto                               scrambled = std::make_unique<EvalWeights>(HandSetWeights());
+    std::uniform_int_distribution<int> value(-300, 300);
+    for (int code = 0; code < CELL_CODE_NB; ++code) {
+        scrambled->own[code]   = int16_t(value(random));
+        scrambled->other[code] = int16_t(value(random));
+    }
+    for (auto& row : scrambled->threatMix)
+        for (auto& v : row)
+            v = int16_t(value(random) * 10);
+    const EvalWeights*   tables[] = {&HandSetWeights(), scrambled.get()};
+    std::vector<double>  parameters(PARAMETER_NB);
+    std::vector<Feature> features;
+    int                  compared = 0;
+    for (const EvalWeights* weights : tables) {
+        WeightsToParameters(*weights, parameters.data());
+        for (int size = MIN_BOARD_SIZE; size <= BOARD_SIZE; ++size)
+            for (int game = 0; game < 6; ++game) {
+                PatternBoard board;
+                board.Reset(size, *weights);
+                const int stones = std::uniform_int_distribution<int>(0, 40)(random);
+                PutRandomStones(board, stones, random);
+                features.clear();
+                AppendFeatures(board, features);
+                EXPECT_EQ(FeatureValue(features.data(), int(features.size()), parameters.data()),
+                    double(Evaluate(board)))
+                    << "size " << size << ", " << board.StoneCount() << " stones";
+                // Each parameter once: the fit reads every feature as its own entry.
+                std::vector<bool> seen(PARAMETER_NB);
+                for (const Feature f : features) {
+                    EXPECT_FALSE(seen[size_t(ParameterOf(f))]);
+                    seen[size_t(ParameterOf(f))] = true;
+                }
+                ++compared;
+            }
+    }
+    EXPECT_EQ(compared, 72);
+}
+
+TEST(EvaluationFeatures, TablesComeBackFromParameters) {
+    std::vector<double> parameters(PARAMETER_NB);
+    WeightsToParameters(HandSetWeights(), parameters.data());
+    parameters[OWN_BEGIN + 7]        = 1e9;   // held within int16
+    parameters[OTHER_BEGIN + 8]      = -2.6;  // rounded
+    parameters[THREAT_MIX_BEGIN + 7] = 12.5;  // away from zero
+    auto weights                     = std::make_unique<EvalWeights>(HandSetWeights());
+    ParametersToWeights(parameters.data(), *weights);
+    EXPECT_EQ(weights->own[7], INT16_MAX);
+    EXPECT_EQ(weights->other[8], -3);
+    EXPECT_EQ(weights->threatMix[1][1], 13);
+    EXPECT_EQ(weights->own[9], HandSetWeights().own[9]);
+    EXPECT_EQ(weights->threatMix[5][5], HandSetWeights().threatMix[5][5]);
+}
+
+TEST(EvaluationFeatures, TheFittedTablesKeepTheHandSetMoveOrdering) {
+    const EvalWeights &fitted = FittedWeights(), &handSet = HandSetWeights();
+    bool               differ = false;
+    for (int code = 0; code < CELL_CODE_NB; ++code) {
+        EXPECT_EQ(fitted.attackScore[code], handSet.attackScore[code]) << code;
+        EXPECT_EQ(fitted.defendScore[code], handSet.defendScore[code]) << code;
+        differ |=
+            fitted.own[code] != handSet.own[code] || fitted.other[code] != handSet.other[code];
+    }
+    EXPECT_TRUE(differ);
+}
+
+}  // namespace
+}  // namespace pentad::selfplay

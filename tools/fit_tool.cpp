@@ -1,0 +1,170 @@
+// pentad-fit: fits the pattern evaluation's tables to the results of self-play games and writes
+// them as the source the build compiles in.
+//
+//   pentad-fit [--out FILE] [--k K] [--score-share X] [--regularise X] [--rate X] [--steps N]
+//              [--threads N] [--validation-every N] [--from-built-in] DATA...
+//
+// It prints the held-out loss of the hand-set tables and of the fitted ones (rounded as the
+// engine holds them); --out writes the fitted tables as src/pvs/fitted_weights.cpp is written.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/program_help.h"
+#include "platform/platform.h"
+#include "selfplay/features.h"
+#include "selfplay/fit.h"
+#include "selfplay/game_file.h"
+#include "selfplay/training_data.h"
+#include "selfplay/weights_source.h"
+
+namespace {
+
+using namespace pentad;
+using namespace pentad::selfplay;
+
+constexpr HelpLine OPTIONS[] = {
+    {"--out FILE", "write the fitted tables as a C++ source (src/pvs/fitted_weights.cpp)"},
+    {"--k K", "the scale of sigmoid(value / K) (1 to 100000; fitted to the hand-set tables)"},
+    {"--regularise X", "the L2 pull toward the hand-set values (0 to 1; 1e-6)"},
+    {"--rate X", "Adam's step in value units (0 to 100; 0.5)"},
+    {"--steps N", "at most N full passes (1 to 100000; 600)"},
+    {"--threads N", "compute on N threads (1 to 256; the machine's threads)"},
+    {"--validation-every N", "hold out every N-th game to pick the best step (2 to 1000; 10)"},
+    {"--score-share X", "aim at this share of sigmoid(search score / K) beside the result (0 to 1; "
+                        "0)"},
+    {"--from-built-in", "start from the built-in tables instead of the hand-set ones"},
+};
+
+constexpr ProgramHelp HELP = {"pentad-fit", "[OPTION]... DATA...",
+    "Fits the pattern evaluation's tables to the results of pentad-selfplay games.", OPTIONS};
+
+bool ParseReal(const char* text, double low, double high, double& value) {
+    char* end = nullptr;
+    value     = std::strtod(text, &end);
+    return end != text && *end == '\0' && value >= low && value <= high;
+}
+
+void ShowStep(const FitProgress& p, void*) {
+    std::printf("step %5d  train %.6f  validation %.6f\n", p.step, p.trainLoss, p.validationLoss);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (AnswerHelpOrVersion(argc, argv, HELP))
+        return 0;
+    FitSettings settings;
+    settings.threads           = HardwareThreads();
+    double                   k = 0, value = 0, scoreShare = 0;
+    int                      validationEvery = 10;
+    bool                     fromBuiltIn     = false;
+    const char*              outPath         = nullptr;
+    std::vector<std::string> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg  = argv[i];
+        const bool  more = i + 1 < argc;
+        if (std::strcmp(arg, "--out") == 0 && more) {
+            outPath = argv[++i];
+        } else if (std::strcmp(arg, "--k") == 0 && more && ParseReal(argv[++i], 1, 1e5, value)) {
+            k = value;
+        } else if (std::strcmp(arg, "--regularise") == 0 && more
+                   && ParseReal(argv[++i], 0, 1, value)) {
+            settings.regularise = value;
+        } else if (std::strcmp(arg, "--rate") == 0 && more
+                   && ParseReal(argv[++i], 1e-6, 100, value)) {
+            settings.learningRate = value;
+        } else if (std::strcmp(arg, "--steps") == 0 && more
+                   && ParseReal(argv[++i], 1, 100000, value) && value == int(value)) {
+            settings.maxSteps = int(value);
+        } else if (std::strcmp(arg, "--threads") == 0 && more && ParseReal(argv[++i], 1, 256, value)
+                   && value == int(value)) {
+            settings.threads = int(value);
+        } else if (std::strcmp(arg, "--validation-every") == 0 && more
+                   && ParseReal(argv[++i], 2, 1000, value) && value == int(value)) {
+            validationEvery = int(value);
+        } else if (std::strcmp(arg, "--score-share") == 0 && more
+                   && ParseReal(argv[++i], 0, 1, value)) {
+            scoreShare = value;
+        } else if (std::strcmp(arg, "--from-built-in") == 0) {
+            fromBuiltIn = true;
+        } else if (arg[0] == '-' && arg[1] == '-') {
+            return UsageError(HELP);
+        } else {
+            inputs.push_back(arg);
+        }
+    }
+    if (inputs.empty())
+        return UsageError(HELP);
+
+    const auto              begin = std::chrono::steady_clock::now();
+    std::vector<GameRecord> games;
+    std::string             error;
+    for (const std::string& path : inputs)
+        if (!ReadGameFile(path, games, error)) {
+            std::fprintf(stderr, "pentad-fit: %s\n", error.c_str());
+            return 2;
+        }
+    TrainingData data;
+    if (!BuildTrainingData(games, validationEvery, data, error)) {
+        std::fprintf(stderr, "pentad-fit: %s\n", error.c_str());
+        return 2;
+    }
+    if (data.train.samples.empty() || data.validation.samples.empty()) {
+        std::fprintf(stderr, "pentad-fit: too few positions to fit and to check (%zu and %zu)\n",
+            data.train.samples.size(), data.validation.samples.size());
+        return 2;
+    }
+    std::printf("games %zu, positions %zu to fit and %zu held out (%.1f s to read)\n", games.size(),
+        data.train.samples.size(), data.validation.samples.size(),
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+
+    std::vector<double> prior(PARAMETER_NB), parameters(PARAMETER_NB);
+    WeightsToParameters(HandSetWeights(), prior.data());
+    WeightsToParameters(fromBuiltIn ? ActiveWeights() : HandSetWeights(), parameters.data());
+    settings.k = k > 0 ? k : FitScale(data.train, prior, settings.threads);
+    // Only the fit aims at the blend: the held-out loss is always against the results.
+    BlendTargets(data.train, scoreShare, settings.k);
+    const double handSet = MeanLoss(data.validation, prior, settings.k, settings.threads);
+    std::printf("K %.1f%s\nheld-out loss, hand-set tables: %.6f\n", settings.k,
+        k > 0 ? "" : " (fitted to the hand-set tables)", handSet);
+    if (fromBuiltIn)
+        std::printf("held-out loss, built-in tables: %.6f\n",
+            MeanLoss(data.validation, parameters, settings.k, settings.threads));
+
+    const FitOutcome outcome =
+        Fit(data.train, data.validation, prior, settings, parameters, &ShowStep, nullptr);
+    EvalWeights fitted = HandSetWeights();
+    ParametersToWeights(parameters.data(), fitted);
+    std::vector<double> rounded(PARAMETER_NB);
+    WeightsToParameters(fitted, rounded.data());
+    const double after = MeanLoss(data.validation, rounded, settings.k, settings.threads);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    std::printf("held-out loss, fitted tables: %.6f (best step %d; rounded %.6f), %.1f s\n",
+        outcome.validationLoss, outcome.bestStep, after, seconds);
+
+    if (outPath) {
+        char provenance[512];
+        std::snprintf(provenance, sizeof provenance,
+            "%zu games, %zu positions fitted, %zu held out\nK %.1f, score share %g, regularise %g, "
+            "rate %g, best step %d\nheld-out loss: hand-set %.6f, fitted %.6f",
+            games.size(), data.train.samples.size(), data.validation.samples.size(), settings.k,
+            scoreShare, settings.regularise, settings.learningRate, outcome.bestStep, handSet,
+            after);
+        const std::string                               source = WeightsSource(fitted, provenance);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(OpenFile(outPath, "wb"), &std::fclose);
+        if (!out || std::fwrite(source.data(), 1, source.size(), out.get()) != source.size()) {
+            std::fprintf(stderr, "pentad-fit: %s cannot be written\n", outPath);
+            return 2;
+        }
+        std::printf("wrote %s\n", outPath);
+    }
+    return 0;
+}

@@ -1,0 +1,75 @@
+// The evaluation's features.
+
+#include "selfplay/features.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "pvs/evaluate.h"
+
+namespace pentad::selfplay {
+
+void AppendFeatures(const PatternBoard& board, std::vector<Feature>& features) {
+    const Colour us = board.ToMove(), them = Opponent(us);
+    // Each code's count per colour; the codes seen are listed so that only they are read back.
+    int16_t   count[2][CELL_CODE_NB] = {};
+    int16_t   seen[2][CELL_NB];
+    int       seenCount[2] = {0, 0};
+    const int size         = board.Size();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int cell = CellOf(x, y);
+            if (!board.IsEmpty(cell))
+                continue;
+            const Colour colours[2] = {us, them};
+            for (int s = 0; s < 2; ++s) {
+                const int code = board.Code(colours[s], cell);
+                if (count[s][code]++ == 0)
+                    seen[s][seenCount[s]++] = int16_t(code);
+            }
+        }
+    for (int i = 0; i < seenCount[0]; ++i)
+        features.push_back(MakeFeature(OWN_BEGIN + seen[0][i], count[0][seen[0][i]]));
+    for (int i = 0; i < seenCount[1]; ++i)
+        features.push_back(MakeFeature(OTHER_BEGIN + seen[1][i], -count[1][seen[1][i]]));
+    const int mix = THREAT_MIX_BEGIN + StrongestThreat(board, us) * THREAT_LEVEL_NB
+                  + StrongestThreat(board, them);
+    features.push_back(MakeFeature(mix, 1));
+}
+
+void WeightsToParameters(const EvalWeights& w, double* p) {
+    for (int code = 0; code < CELL_CODE_NB; ++code) {
+        p[OWN_BEGIN + code]   = w.own[code];
+        p[OTHER_BEGIN + code] = w.other[code];
+    }
+    for (int mover = 0; mover < THREAT_LEVEL_NB; ++mover)
+        for (int other = 0; other < THREAT_LEVEL_NB; ++other)
+            p[THREAT_MIX_BEGIN + mover * THREAT_LEVEL_NB + other] = w.threatMix[mover][other];
+}
+
+void ParametersToWeights(const double* p, EvalWeights& w) {
+    auto narrow = [](double v) {
+        return int16_t(std::clamp(std::lround(v), long(std::numeric_limits<int16_t>::min()),
+            long(std::numeric_limits<int16_t>::max())));
+    };
+    for (int code = 0; code < CELL_CODE_NB; ++code) {
+        w.own[code]   = narrow(p[OWN_BEGIN + code]);
+        w.other[code] = narrow(p[OTHER_BEGIN + code]);
+    }
+    for (int mover = 0; mover < THREAT_LEVEL_NB; ++mover)
+        for (int other = 0; other < THREAT_LEVEL_NB; ++other)
+            w.threatMix[mover][other] =
+                narrow(p[THREAT_MIX_BEGIN + mover * THREAT_LEVEL_NB + other]);
+}
+
+double FeatureValue(const Feature* features, int count, const double* parameters, double* raw) {
+    double value = 0;
+    for (int i = 0; i < count; ++i)
+        value += parameters[ParameterOf(features[i])] * CountOf(features[i]);
+    if (raw)
+        *raw = value;
+    return std::clamp(value, -double(EVAL_LIMIT), double(EVAL_LIMIT));
+}
+
+}  // namespace pentad::selfplay

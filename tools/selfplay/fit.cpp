@@ -1,0 +1,158 @@
+// The logistic fit.
+
+#include "selfplay/fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace pentad::selfplay {
+
+namespace {
+
+double Sigmoid(double x) { return 1 / (1 + std::exp(-x)); }
+
+// Cross-entropy with the chance kept off 0 and 1, so that a lost sure win costs a lot, not all.
+double CrossEntropy(double p, double target) {
+    constexpr double EDGE = 1e-9;
+    p                     = std::clamp(p, EDGE, 1 - EDGE);
+    return -(target * std::log(p) + (1 - target) * std::log(1 - p));
+}
+
+// Runs `work(first, last, slot)` over the samples split among the threads.
+template<typename Work>
+void Split(size_t samples, int threads, Work work) {
+    threads = std::max(1, std::min<int>(threads, int(samples / 1024) + 1));
+    std::vector<std::thread> running;
+    for (int t = 1; t < threads; ++t)
+        running.emplace_back(work, samples * size_t(t) / size_t(threads),
+            samples * size_t(t + 1) / size_t(threads), t);
+    work(size_t(0), samples / size_t(threads), 0);
+    for (auto& r : running)
+        r.join();
+}
+
+// The mean loss and, when `gradient` is given, its gradient by the parameters.
+double LossAndGradient(const DataSet& data,
+    const std::vector<double>&        parameters,
+    double                            k,
+    int                               threads,
+    std::vector<double>*              gradient) {
+    if (data.samples.empty())
+        return 0;
+    threads = std::max(1, threads);
+    std::vector<double>              losses(size_t(threads), 0.0);
+    std::vector<std::vector<double>> gradients(gradient ? size_t(threads) : 0);
+    Split(data.samples.size(), threads, [&](size_t first, size_t last, int slot) {
+        double* g = nullptr;
+        if (gradient) {
+            gradients[size_t(slot)].assign(parameters.size(), 0.0);
+            g = gradients[size_t(slot)].data();
+        }
+        double loss = 0;
+        for (size_t i = first; i < last; ++i) {
+            const Sample&  s = data.samples[i];
+            const Feature* f = data.features.data() + s.begin;
+            double         raw;
+            const double   value = FeatureValue(f, s.count, parameters.data(), &raw);
+            const double   p     = Sigmoid(value / k);
+            loss += CrossEntropy(p, s.target);
+            // Past the clamp the value no longer moves with the parameters.
+            if (g && raw == value) {
+                const double slope = (p - s.target) / k;
+                for (int j = 0; j < s.count; ++j)
+                    g[ParameterOf(f[j])] += slope * CountOf(f[j]);
+            }
+        }
+        losses[size_t(slot)] = loss;
+    });
+    const double n = double(data.samples.size());
+    if (gradient) {
+        gradient->assign(parameters.size(), 0.0);
+        for (const auto& part : gradients)
+            for (size_t j = 0; j < part.size(); ++j)
+                (*gradient)[j] += part[j] / n;
+    }
+    double loss = 0;
+    for (double l : losses)
+        loss += l;
+    return loss / n;
+}
+
+}  // namespace
+
+void BlendTargets(DataSet& data, double share, double k) {
+    for (Sample& s : data.samples)
+        s.target = float((1 - share) * s.result + share * Sigmoid(s.score / k));
+}
+
+double MeanLoss(const DataSet& data, const std::vector<double>& parameters, double k, int threads) {
+    return LossAndGradient(data, parameters, k, threads, nullptr);
+}
+
+double FitScale(const DataSet& data, const std::vector<double>& parameters, int threads) {
+    // Golden-section search on log k: the loss is smooth and has one minimum in practice.
+    double       low = std::log(10.0), high = std::log(20000.0);
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double       a = high - ratio * (high - low), b = low + ratio * (high - low);
+    double       la = MeanLoss(data, parameters, std::exp(a), threads);
+    double       lb = MeanLoss(data, parameters, std::exp(b), threads);
+    for (int i = 0; i < 40; ++i) {
+        if (la < lb) {
+            high = b, b = a, lb = la;
+            a  = high - ratio * (high - low);
+            la = MeanLoss(data, parameters, std::exp(a), threads);
+        } else {
+            low = a, a = b, la = lb;
+            b  = low + ratio * (high - low);
+            lb = MeanLoss(data, parameters, std::exp(b), threads);
+        }
+    }
+    return std::exp((low + high) / 2);
+}
+
+FitOutcome Fit(const DataSet&  train,
+    const DataSet&             validation,
+    const std::vector<double>& prior,
+    const FitSettings&         settings,
+    std::vector<double>&       parameters,
+    FitObserver                observer,
+    void*                      context) {
+    constexpr double    BETA1 = 0.9, BETA2 = 0.999, EPSILON = 1e-12;
+    const size_t        n = parameters.size();
+    std::vector<double> m(n, 0.0), v(n, 0.0), gradient;
+    FitOutcome          best;
+    best.validationLoss      = MeanLoss(validation, parameters, settings.k, settings.threads);
+    std::vector<double> kept = parameters;
+    int                 sinceBetter = 0;
+    for (int step = 1; step <= settings.maxSteps; ++step) {
+        const double trainLoss =
+            LossAndGradient(train, parameters, settings.k, settings.threads, &gradient);
+        const double correct1 = 1 - std::pow(BETA1, step), correct2 = 1 - std::pow(BETA2, step);
+        for (size_t j = 0; j < n; ++j) {
+            const double g = gradient[j] + 2 * settings.regularise * (parameters[j] - prior[j]);
+            m[j]           = BETA1 * m[j] + (1 - BETA1) * g;
+            v[j]           = BETA2 * v[j] + (1 - BETA2) * g * g;
+            // A parameter no sample reads has no gradient but the pull: it stays at the prior.
+            parameters[j] -=
+                settings.learningRate * (m[j] / correct1) / (std::sqrt(v[j] / correct2) + EPSILON);
+        }
+        if (step % settings.checkEvery != 0 && step != settings.maxSteps)
+            continue;
+        const double loss = MeanLoss(validation, parameters, settings.k, settings.threads);
+        if (observer)
+            observer(FitProgress{step, trainLoss, loss}, context);
+        if (loss < best.validationLoss) {
+            best.validationLoss = loss;
+            best.bestStep       = step;
+            kept                = parameters;
+            sinceBetter         = 0;
+        } else if (++sinceBetter >= settings.patience) {
+            break;
+        }
+    }
+    parameters = kept;
+    return best;
+}
+
+}  // namespace pentad::selfplay

@@ -1,0 +1,78 @@
+#pragma once
+// Logistic regression of game results on a linear value: the chance that the side to move wins
+// is taken as sigmoid(value / K), and the parameters minimise the cross-entropy against the
+// results plus an L2 pull toward prior values, by full-batch Adam; a held-out set picks the
+// best step.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "selfplay/features.h"
+
+namespace pentad::selfplay {
+
+struct Sample {
+    uint32_t begin;   // its first feature in the data set's list
+    uint16_t count;   // its features
+    int16_t  score;   // the search's, for the side to move
+    float    result;  // 1 when the side to move won, 0 when it lost, 0.5 for a draw
+    float    target;  // what the fit aims at: the result unless BlendTargets says otherwise
+};
+
+struct DataSet {
+    std::vector<Feature> features;
+    std::vector<Sample>  samples;
+
+    // Adds a sample of the features appended since `begin`.
+    void Close(size_t begin, float result, int16_t score = 0) {
+        samples.push_back(
+            Sample{uint32_t(begin), uint16_t(features.size() - begin), score, result, result});
+    }
+};
+
+// Aims the fit between the result and the search's score: (1 - share) * result + share *
+// sigmoid(score / k). The search saw deeper than the evaluation, and its score is far less noisy
+// than the result of the games a few thousand nodes a move play.
+void BlendTargets(DataSet& data, double share, double k);
+
+// The mean cross-entropy of the results under sigmoid(value / k).
+double MeanLoss(const DataSet& data, const std::vector<double>& parameters, double k, int threads);
+
+// The k that minimises the mean loss with the parameters as they are (a search on log k).
+double FitScale(const DataSet& data, const std::vector<double>& parameters, int threads);
+
+struct FitSettings {
+    double k            = 200;
+    double regularise   = 1e-6;  // the L2 pull toward the prior, per parameter and unit squared
+    double learningRate = 0.5;   // Adam's step, in the value's units
+    int    maxSteps     = 600;
+    int    checkEvery   = 10;  // steps between checks on the held-out set
+    int    patience     = 8;   // checks without a better held-out loss before stopping
+    int    threads      = 1;
+};
+
+struct FitProgress {
+    int    step;
+    double trainLoss;       // cross-entropy alone, before the step
+    double validationLoss;  // at the check
+};
+
+using FitObserver = void (*)(const FitProgress& progress, void* context);
+
+struct FitOutcome {
+    int    bestStep       = 0;
+    double validationLoss = 0;  // of the parameters returned
+};
+
+// Fits `parameters` (starting from their values) on `train`, returning those of the step whose
+// loss on `validation` was lowest.
+FitOutcome Fit(const DataSet&  train,
+    const DataSet&             validation,
+    const std::vector<double>& prior,
+    const FitSettings&         settings,
+    std::vector<double>&       parameters,
+    FitObserver                observer = nullptr,
+    void*                      context  = nullptr);
+
+}  // namespace pentad::selfplay

@@ -1,0 +1,47 @@
+// The samples of self-play games.
+
+#include "selfplay/training_data.h"
+
+#include "pvs/pattern_board.h"
+
+namespace pentad::selfplay {
+
+bool BuildTrainingData(const std::vector<GameRecord>& games,
+    int                                               validationEvery,
+    TrainingData&                                     data,
+    std::string&                                      error) {
+    PatternBoard board;
+    for (size_t g = 0; g < games.size(); ++g) {
+        const GameRecord& game = games[g];
+        DataSet&          set =
+            validationEvery > 0 && g % size_t(validationEvery) == 0 ? data.validation : data.train;
+        board.Reset(game.boardSize, HandSetWeights());
+        const size_t plies = game.plies.size();
+        for (size_t i = 0; i < plies; ++i) {
+            const Ply&   ply   = game.plies[i];
+            const Colour mover = board.ToMove();
+            if (int(i) >= game.openingPlies && ply.score != NO_SCORE) {
+                const size_t begin = set.features.size();
+                AppendFeatures(board, set.features);
+                const float target = game.result == DRAW                             ? 0.5f
+                                   : (game.result == BLACK_WINS) == (mover == BLACK) ? 1.0f
+                                                                                     : 0.0f;
+                set.Close(begin, target, ply.score);
+            }
+            const bool five = board.Threat(mover, ply.cell) == T_F5;
+            if (five && i + 1 < plies) {
+                error = "game " + std::to_string(g + 1) + " goes on past a five at ply "
+                      + std::to_string(i);
+                return false;
+            }
+            if (i + 1 == plies && game.result != DRAW && !five) {
+                error = "game " + std::to_string(g + 1) + " ends in a win without a five";
+                return false;
+            }
+            board.Put(ply.cell);
+        }
+    }
+    return true;
+}
+
+}  // namespace pentad::selfplay
