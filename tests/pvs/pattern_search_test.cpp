@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "book/book.h"
 #include "pvs/evaluate.h"
 #include "pvs/pattern_position.h"
 #include "pvs/pattern_search.h"
@@ -17,18 +18,6 @@
 
 namespace pentad {
 namespace {
-
-// The eight symmetries of the square board of `size`.
-int Transform(int cell, int symmetry, int size) {
-    int x = XOf(cell), y = YOf(cell);
-    if (symmetry & 1)
-        x = size - 1 - x;
-    if (symmetry & 2)
-        y = size - 1 - y;
-    if (symmetry & 4)
-        std::swap(x, y);
-    return CellOf(x, y);
-}
 
 // Random stones near the middle, in turn, stopping before anyone makes five.
 std::vector<int> RandomGame(std::mt19937& random, int size, int stones) {
@@ -63,7 +52,7 @@ TEST(PatternEvaluation, SameUnderSymmetriesAndColours) {
                 for (size_t k = 0; k < moves.size(); ++k) {
                     const bool black = (k % 2 == 0) != (exchange == 1);
                     board.SetToMove(black ? BLACK : WHITE);
-                    board.Put(Transform(moves[k], symmetry, size));
+                    board.Put(TransformCell(int16_t(moves[k]), symmetry, size));
                 }
                 const bool blackToMove = (moves.size() % 2 == 0) != (exchange == 1);
                 board.SetToMove(blackToMove ? BLACK : WHITE);

@@ -8,24 +8,13 @@
 #include <random>
 #include <sstream>
 
+#include "book/book.h"
 #include "pvs/pattern_board.h"
 #include "search/clock.h"
 
 namespace pentad::selfplay {
 
 namespace {
-
-// The x, y of a cell under symmetry `s` (0 to 7) of a size x size board.
-int Symmetric(int cell, int s, int size) {
-    int x = XOf(cell), y = YOf(cell);
-    if (s & 1)
-        x = size - 1 - x;
-    if (s & 2)
-        y = size - 1 - y;
-    if (s & 4)
-        std::swap(x, y);
-    return CellOf(x, y);
-}
 
 uint64_t Mix(uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
@@ -87,7 +76,7 @@ struct Game {
                     settings.openings[size_t(Uniform(0, int(settings.openings.size()) - 1))];
                 const int symmetry = Uniform(0, 7);
                 for (const int cell : o)
-                    stones.push_back(int16_t(Symmetric(cell, symmetry, settings.boardSize)));
+                    stones.push_back(TransformCell(int16_t(cell), symmetry, settings.boardSize));
             } else {
                 stones = RandomOpening();
             }
