@@ -19,7 +19,8 @@ namespace {
 constexpr int32_t INFINITE_SCORE = WIN_SCORE + 1;
 constexpr int     FOURS_MAX      = 10;  // fours in a row the quiescence tries
 constexpr int     CLOCK_NODES    = 1024;
-constexpr int     PICKED_MOVES   = 3;  // moves picked one by one before the rest is sorted
+constexpr int     PICKED_MOVES   = 3;
+constexpr int     SINGULAR_DEPTH = 8;  // moves picked one by one before the rest is sorted
 constexpr int32_t NO_VALUE       = -INFINITE_SCORE - 1;
 
 // The side to move at this ply wins by making five at `fivePly`.
@@ -79,6 +80,7 @@ bool SetPvsFeature(PvsFeatures& f, const char* name, bool on) {
         {"three-extension", &PvsFeatures::threeExtension},
         {"fours-anywhere", &PvsFeatures::foursAnywhere},
         {"average-eval", &PvsFeatures::averageEval},
+        {"singular-extension", &PvsFeatures::singularExtension},
     };
 
     for (const auto& n : names)
@@ -103,6 +105,7 @@ void PvsWorker::Start(const PatternBoard& root,
     std::memset(killers, 0xff, sizeof killers);
     std::memset(history, 0, sizeof history);
     std::memset(counterMove, 0xff, sizeof counterMove);
+    std::memset(excludedMove, 0xff, sizeof excludedMove);
     GenerateMoves(board, rootList);
     ScoreMoves(rootList, 0, -1);
     rootCount = 0;
@@ -265,13 +268,31 @@ int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool 
     const uint64_t key    = board.Key();
     int            ttMove = -1;
     TTEntry        entry;
-    if (table->Probe(key, entry) >= 0) {
+    // A search with one move left out answers for the node without it: not from the table.
+    const int excluded = excludedMove[ply];
+    bool      singular = false;
+    if (excluded < 0 && table->Probe(key, entry) >= 0) {
         ttMove              = entry.Move;
         const int32_t value = FromTable(entry.Value, ply);
         if (!pvNode && (entry.Depth - 1 >= depth || IsProven(value))
             && (entry.Bound == EXACT || (entry.Bound == LOWER_BOUND && value >= beta)
                 || (entry.Bound == UPPER_BOUND && value <= alpha)))
             return value;
+        // The table's move, when every other move falls well short of its value at half the
+        // depth, is searched a ply deeper; when even without it the node holds beta, it cuts.
+        if (features.singularExtension && depth >= SINGULAR_DEPTH && ttMove >= 0
+            && entry.Bound != UPPER_BOUND && entry.Depth - 1 >= depth - 3 && !IsProven(value)) {
+            const int32_t singularBeta = value - 2 * depth;
+            excludedMove[ply]          = int16_t(ttMove);
+            const int32_t v = Search(ply, (depth - 1) / 2, singularBeta - 1, singularBeta, cutNode);
+            excludedMove[ply] = -1;
+            if (stop->load(std::memory_order_relaxed))
+                return 0;
+            if (v < singularBeta)
+                singular = true;
+            else if (!pvNode && singularBeta >= beta)
+                return singularBeta;
+        }
     }
 
     MoveList& list = lists[ply];
@@ -304,6 +325,8 @@ int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool 
     bool    pruned   = false;
     for (int i = 0; i < list.count; ++i) {
         const int cell = PickNext(list, i);
+        if (cell == excluded)
+            continue;
         // Threats the opponent must answer, and blocks of its double threats, are never cut or
         // reduced.
         const bool forcing =
@@ -317,7 +340,7 @@ int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool 
                            || (features.threeExtension && list.count <= THREE_EXTENSION_MOVES
                                && (list.kind == NodeMoves::DEFEND_FOUR
                                    || list.kind == NodeMoves::DEFEND_FOUR_THREE));
-        const int newDepth = extended ? depth : depth - 1;
+        const int newDepth = extended || (singular && cell == ttMove) ? depth : depth - 1;
         board.Put(cell);
         nodes.store(nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         ++searched;
@@ -361,7 +384,8 @@ int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool 
     if (pruned && best <= -PROOF_BOUND)
         best = UNPROVEN_LOSS;
     const int bound = best >= beta ? LOWER_BOUND : best > originalAlpha ? EXACT : UPPER_BOUND;
-    table->Store(key, StoreDepth(depth), bestMove, ToTable(best, ply), bound, iteration);
+    if (excluded < 0)
+        table->Store(key, StoreDepth(depth), bestMove, ToTable(best, ply), bound, iteration);
     return best;
 }
 

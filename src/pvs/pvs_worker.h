@@ -48,6 +48,10 @@ struct PvsFeatures {
     // The static value averaged over this ply and the last: with it 102 / 200, +7 (-25 .. +39).
     // Off until a match decides.
     bool averageEval = false;
+    // The table's move searched a ply deeper when every other move falls well short of it (from
+    // depth 8): with it 107 / 200, +24 (-16 .. +65) at 1 s a move, 30 s a game. Off until a
+    // longer match decides.
+    bool singularExtension = false;
 };
 
 // Sets a feature by its name ("reductions", "move-count", "futility", "razoring",
@@ -120,6 +124,7 @@ private:
     int32_t  staticEval[PVS_PLY_NB + 1];  // of each ply's node, its own mover's view
     int32_t  history[2][CELL_NB];
     int16_t  counterMove[2][CELL_NB];
+    int16_t  excludedMove[PVS_PLY_NB + 1];  // the move a singular search leaves out, or -1
 };
 
 }  // namespace pentad

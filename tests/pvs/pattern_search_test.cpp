@@ -118,6 +118,28 @@ TEST_F(PatternSearchRuns, ProvenResultsScoreTheirLength) {
     EXPECT_LT(defence.report.score, PROOF_BOUND);
 }
 
+// Short wins the search reports on random positions, with every technique on, hold against every
+// defence of a plain search.
+TEST_F(PatternSearchRuns, ReportedShortWinsHoldAgainstEveryDefence) {
+    std::mt19937  random(9);
+    PatternSearch search;
+    search.features.singularExtension = true;
+    search.features.averageEval       = true;
+    int checked                       = 0;
+    for (int trial = 0; trial < 40 && checked < 6; ++trial) {
+        PatternBoard board;
+        board.Reset(BOARD_SIZE);
+        for (int cell : RandomGame(random, BOARD_SIZE, 16 + trial % 20))
+            board.Put(cell);
+        const PatternResult r = Search(search, board, 9);
+        if (!r.report.scoreKnown || r.report.score < PROOF_BOUND || WIN_SCORE - r.report.score > 5)
+            continue;
+        ++checked;
+        EXPECT_TRUE(AttackerWins(board, WIN_SCORE - r.report.score)) << trial;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST_F(PatternSearchRuns, OneThreadAtAFixedDepthRepeatsItself) {
     std::mt19937 random(3);
     for (int trial = 0; trial < 4; ++trial) {
@@ -145,6 +167,9 @@ struct TickingClock : Clock {
 TEST_F(PatternSearchRuns, ACutSearchShowsNoUnprovenWin) {
     std::mt19937  random(5);
     PatternSearch search;
+    // The techniques that are off by default must keep the same promise once switched on.
+    search.features.singularExtension = true;
+    search.features.averageEval       = true;
     for (int trial = 0; trial < 30; ++trial) {
         PatternBoard board;
         board.Reset(BOARD_SIZE);
