@@ -49,9 +49,9 @@ struct PvsFeatures {
     // Off until a match decides.
     bool averageEval = false;
     // The table's move searched a ply deeper when every other move falls well short of it (from
-    // depth 8): with it 107 / 200, +24 (-16 .. +65) at 1 s a move, 30 s a game. Off until a
-    // longer match decides.
-    bool singularExtension = false;
+    // depth 8): with it 107 / 200, +24 (-16 .. +65) at 1 s a move, 30 s a game, then on 300 other
+    // openings 212 / 341, +87 (+57 .. +118).
+    bool singularExtension = true;
 };
 
 // Sets a feature by its name ("reductions", "move-count", "futility", "razoring",
