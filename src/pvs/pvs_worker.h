@@ -50,7 +50,7 @@ struct PvsFeatures {
     bool averageEval = false;
     // The table's move searched a ply deeper when every other move falls well short of it (from
     // depth 8): with it 107 / 200, +24 (-16 .. +65) at 1 s a move, 30 s a game, then on 300 other
-    // openings 212 / 341, +87 (+57 .. +118).
+    // openings 368 / 600, +80 (+58 .. +103).
     bool singularExtension = true;
 };
 
