@@ -81,6 +81,16 @@ bool ReadCoordinate(const nlohmann::json& value, int& out) {
     return true;
 }
 
+// The body's "on", true or false.
+std::optional<bool> ReadOn(const nlohmann::json& object, std::string& error) {
+    const nlohmann::json* on = Find(object, "on");
+    if (!on || !on->is_boolean()) {
+        error = "\"on\" must be true or false";
+        return std::nullopt;
+    }
+    return on->get<bool>();
+}
+
 }  // namespace
 
 std::optional<GameSettings> ReadSettings(std::string_view body, std::string& error) {
@@ -126,12 +136,7 @@ std::optional<bool> ReadSwitch(std::string_view body, std::string& error) {
     const std::optional<nlohmann::json> object = ReadObject(body, {"on"}, error);
     if (!object)
         return std::nullopt;
-    const nlohmann::json* on = Find(*object, "on");
-    if (!on || !on->is_boolean()) {
-        error = "\"on\" must be true or false";
-        return std::nullopt;
-    }
-    return on->get<bool>();
+    return ReadOn(*object, error);
 }
 
 std::optional<LoadedRecord> ReadRecord(std::string_view body, std::string& error) {
@@ -201,15 +206,13 @@ std::optional<std::pair<bool, int32_t>> ReadReview(std::string_view body, std::s
     const std::optional<nlohmann::json> object = ReadObject(body, {"on", "ms"}, error);
     if (!object)
         return std::nullopt;
-    const nlohmann::json* on = Find(*object, "on");
-    if (!on || !on->is_boolean()) {
-        error = "\"on\" must be true or false";
+    const std::optional<bool> on = ReadOn(*object, error);
+    if (!on)
         return std::nullopt;
-    }
     int32_t ms = 0;
-    if (!ReadInteger(*object, "ms", MIN_MOVE_MS, MAX_MOVE_MS, on->get<bool>(), ms, error))
+    if (!ReadInteger(*object, "ms", MIN_MOVE_MS, MAX_MOVE_MS, *on, ms, error))
         return std::nullopt;
-    return std::pair{on->get<bool>(), ms};
+    return std::pair{*on, ms};
 }
 
 bool ReadNothing(std::string_view body, std::string& error) {
