@@ -50,7 +50,9 @@ struct PvsFeatures {
     bool averageEval = false;
     // The table's move searched a ply deeper when every other move falls well short of it (from
     // depth 8): with it 107 / 200, +24 (-16 .. +65) at 1 s a move, 30 s a game, then on 300 other
-    // openings 368 / 600, +80 (+58 .. +103).
+    // openings 368 / 600, +80 (+58 .. +103). Against Rapfi (60 openings, both colours) the
+    // pattern search scored 20 / 120 with it and 10 / 120 without it at a quarter of Rapfi's time
+    // (1 s / 30 s), and 4 / 120 against 3 / 120 at 500 ms a move.
     bool singularExtension = true;
 };
 
