@@ -1,8 +1,10 @@
-// pentad-fit: fits the pattern evaluation's tables to the results of self-play games and writes
-// them as the source the build compiles in.
+// pentad-fit: fits the pattern evaluation's tables to the results of self-play games, and on
+// request the move-ordering scores to the moves the searches chose, and writes them as the source
+// the build compiles in.
 //
 //   pentad-fit [--out FILE] [--k K] [--score-share X] [--regularise X] [--rate X] [--steps N]
-//              [--threads N] [--validation-every N] [--from-built-in] DATA...
+//              [--threads N] [--validation-every N] [--from-built-in] [--ordering]
+//              [--ordering-only] [--ordering-rate X] [--ordering-regularise X] DATA...
 //
 // It prints the held-out loss of the hand-set tables and of the fitted ones (rounded as the
 // engine holds them); --out writes the fitted tables as src/pvs/fitted_weights.cpp is written.
@@ -20,6 +22,7 @@
 #include "selfplay/features.h"
 #include "selfplay/fit.h"
 #include "selfplay/game_file.h"
+#include "selfplay/ordering_fit.h"
 #include "selfplay/training_data.h"
 #include "selfplay/weights_source.h"
 
@@ -39,6 +42,11 @@ constexpr HelpLine OPTIONS[] = {
     {"--score-share X", "aim at this share of sigmoid(search score / K) beside the result (0 to 1; "
                         "0)"},
     {"--from-built-in", "start from the built-in tables instead of the hand-set ones"},
+    {"--ordering", "also fit the move-ordering scores to the searches' moves"},
+    {"--ordering-only",
+        "fit only the move-ordering scores (the evaluation's tables as they start)"},
+    {"--ordering-rate X", "Adam's step for the move-ordering scores (0 to 1000; 20)"},
+    {"--ordering-regularise X", "their L2 pull toward the hand-set scores (0 to 1; 1e-9)"},
 };
 
 constexpr ProgramHelp HELP = {"pentad-fit", "[OPTION]... DATA...",
@@ -48,6 +56,17 @@ bool ParseReal(const char* text, double low, double high, double& value) {
     char* end = nullptr;
     value     = std::strtod(text, &end);
     return end != text && *end == '\0' && value >= low && value <= high;
+}
+
+void ShowOrdering(const char*  tables,
+    const OrderingSet&         set,
+    const std::vector<double>& p,
+    double                     temperature,
+    int                        threads) {
+    const OrderingQuality q = MeasureOrdering(set, p);
+    std::printf("held-out moves, %s scores: loss %.6f, first %.1f %%, among five %.1f %%, mean "
+                "place %.2f\n",
+        tables, OrderingLoss(set, p, temperature, threads), 100 * q.top1, 100 * q.top5, q.meanRank);
 }
 
 void ShowStep(const FitProgress& p, void*) {
@@ -61,11 +80,14 @@ int main(int argc, char** argv) {
     if (AnswerHelpOrVersion(argc, argv, HELP))
         return 0;
     FitSettings settings;
-    settings.threads           = HardwareThreads();
-    double                   k = 0, value = 0, scoreShare = 0;
-    int                      validationEvery = 10;
-    bool                     fromBuiltIn     = false;
-    const char*              outPath         = nullptr;
+    settings.threads = HardwareThreads();
+    double      k = 0, value = 0, scoreShare = 0;
+    int         validationEvery = 10;
+    bool        fromBuiltIn = false, ordering = false, evaluation = true;
+    FitSettings orderingSettings;
+    orderingSettings.learningRate    = 20;
+    orderingSettings.regularise      = 1e-9;
+    const char*              outPath = nullptr;
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
         const char* arg  = argv[i];
@@ -94,6 +116,16 @@ int main(int argc, char** argv) {
             scoreShare = value;
         } else if (std::strcmp(arg, "--from-built-in") == 0) {
             fromBuiltIn = true;
+        } else if (std::strcmp(arg, "--ordering") == 0) {
+            ordering = true;
+        } else if (std::strcmp(arg, "--ordering-only") == 0) {
+            ordering = true, evaluation = false;
+        } else if (std::strcmp(arg, "--ordering-rate") == 0 && more
+                   && ParseReal(argv[++i], 1e-6, 1000, value)) {
+            orderingSettings.learningRate = value;
+        } else if (std::strcmp(arg, "--ordering-regularise") == 0 && more
+                   && ParseReal(argv[++i], 0, 1, value)) {
+            orderingSettings.regularise = value;
         } else if (arg[0] == '-' && arg[1] == '-') {
             return UsageError(HELP);
         } else {
@@ -112,7 +144,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     TrainingData data;
-    if (!BuildTrainingData(games, validationEvery, data, error)) {
+    if (!BuildTrainingData(games, validationEvery, data, error, ordering)) {
         std::fprintf(stderr, "pentad-fit: %s\n", error.c_str());
         return 2;
     }
@@ -138,26 +170,72 @@ int main(int argc, char** argv) {
         std::printf("held-out loss, built-in tables: %.6f\n",
             MeanLoss(data.validation, parameters, settings.k, settings.threads));
 
-    const FitOutcome outcome =
-        Fit(data.train, data.validation, prior, settings, parameters, &ShowStep, nullptr);
-    EvalWeights fitted = HandSetWeights();
-    ParametersToWeights(parameters.data(), fitted);
-    std::vector<double> rounded(PARAMETER_NB);
-    WeightsToParameters(fitted, rounded.data());
-    const double after = MeanLoss(data.validation, rounded, settings.k, settings.threads);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    std::printf("held-out loss, fitted tables: %.6f (best step %d; rounded %.6f), %.1f s\n",
-        outcome.validationLoss, outcome.bestStep, after, seconds);
+    EvalWeights fitted = fromBuiltIn ? ActiveWeights() : HandSetWeights();
+    FitOutcome  outcome;
+    double      after = handSet;
+    if (evaluation) {
+        outcome = Fit(data.train, data.validation, prior, settings, parameters, &ShowStep, nullptr);
+        ParametersToWeights(parameters.data(), fitted);
+        std::vector<double> rounded(PARAMETER_NB);
+        WeightsToParameters(fitted, rounded.data());
+        after = MeanLoss(data.validation, rounded, settings.k, settings.threads);
+        std::printf("held-out loss, fitted tables: %.6f (best step %d; rounded %.6f)\n",
+            outcome.validationLoss, outcome.bestStep, after);
+    }
+
+    double     temperature = 0;
+    FitOutcome orderingOutcome;
+    if (ordering) {
+        std::printf("quiet positions with the search's move: %zu to fit and %zu held out\n",
+            data.orderingTrain.samples.size(), data.orderingValidation.samples.size());
+        std::vector<double> orderingPrior(ORDERING_PARAMETER_NB), scores(ORDERING_PARAMETER_NB);
+        OrderingToParameters(HandSetWeights(), orderingPrior.data());
+        OrderingToParameters(fitted, scores.data());
+        orderingSettings.threads  = settings.threads;
+        orderingSettings.maxSteps = settings.maxSteps;
+        temperature = FitTemperature(data.orderingTrain, orderingPrior, settings.threads);
+        std::printf("temperature %.1f (fitted to the hand-set scores)\n", temperature);
+        ShowOrdering(
+            "hand-set", data.orderingValidation, orderingPrior, temperature, settings.threads);
+        orderingOutcome = Descend(
+            [&](const std::vector<double>& p, std::vector<double>* g) {
+                return OrderingLoss(data.orderingTrain, p, temperature, settings.threads, g);
+            },
+            [&](const std::vector<double>& p, std::vector<double>*) {
+                return OrderingLoss(data.orderingValidation, p, temperature, settings.threads);
+            },
+            orderingPrior, orderingSettings, scores, &ShowStep, nullptr);
+        ParametersToOrdering(scores.data(), fitted);
+        OrderingToParameters(fitted, scores.data());
+        std::printf("best step %d\n", orderingOutcome.bestStep);
+        ShowOrdering("fitted", data.orderingValidation, scores, temperature, settings.threads);
+    }
+    std::printf("%.1f s\n",
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
 
     if (outPath) {
-        char provenance[512];
-        std::snprintf(provenance, sizeof provenance,
-            "%zu games, %zu positions fitted, %zu held out\nK %.1f, score share %g, regularise %g, "
-            "rate %g, best step %d\nheld-out loss: hand-set %.6f, fitted %.6f",
-            games.size(), data.train.samples.size(), data.validation.samples.size(), settings.k,
-            scoreShare, settings.regularise, settings.learningRate, outcome.bestStep, handSet,
-            after);
+        char provenance[768];
+        int  length = std::snprintf(provenance, sizeof provenance,
+             "%zu games, %zu positions fitted, %zu held out\n", games.size(),
+             data.train.samples.size(), data.validation.samples.size());
+        if (evaluation)
+            length += std::snprintf(provenance + length, sizeof provenance - size_t(length),
+                "K %.1f, score share %g, regularise %g, rate %g, best step %d\nheld-out loss: "
+                "hand-set %.6f, fitted %.6f\n",
+                settings.k, scoreShare, settings.regularise, settings.learningRate,
+                outcome.bestStep, handSet, after);
+        else
+            length += std::snprintf(provenance + length, sizeof provenance - size_t(length),
+                "the evaluation's tables %s\n", fromBuiltIn ? "built in before" : "hand-set");
+        if (ordering)
+            std::snprintf(provenance + length, sizeof provenance - size_t(length),
+                "move ordering: %zu moves fitted, temperature %.1f, regularise %g, rate %g, best "
+                "step %d",
+                data.orderingTrain.samples.size(), temperature, orderingSettings.regularise,
+                orderingSettings.learningRate, orderingOutcome.bestStep);
+        else
+            std::snprintf(provenance + length, sizeof provenance - size_t(length),
+                "the move-ordering scores %s", fromBuiltIn ? "built in before" : "hand-set");
         const std::string                               source = WeightsSource(fitted, provenance);
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(OpenFile(outPath, "wb"), &std::fclose);
         if (!out || std::fwrite(source.data(), 1, source.size(), out.get()) != source.size()) {

@@ -3,6 +3,8 @@
 
 #include "pvs/eval_weights.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace pentad {
@@ -36,9 +38,10 @@ EvalWeights MakeHandSet() {
         w.own[code]      = int16_t(patternSum + THREAT_VALUE[threat]);
         // The mover plays first: its cells count a little more. Counted the same, the search
         // scored 48 / 200, -200 (-251 .. -156); at 3/4, 91 / 200, -31 (-74 .. +10).
-        w.other[code]       = int16_t((patternSum + THREAT_VALUE[threat]) * 7 / 8);
-        w.attackScore[code] = int16_t(ATTACK_SCORE[threat] + 4 * patternSum);
-        w.defendScore[code] = int16_t(DEFEND_SCORE[threat] + 3 * patternSum);
+        w.other[code] = int16_t((patternSum + THREAT_VALUE[threat]) * 7 / 8);
+        // Held within 16 bits: a cell with several fives would wrap round to a low score.
+        w.attackScore[code] = int16_t(std::min(ATTACK_SCORE[threat] + 4 * patternSum, INT16_MAX));
+        w.defendScore[code] = int16_t(std::min(DEFEND_SCORE[threat] + 3 * patternSum, INT16_MAX));
     }
     for (int mover = 0; mover < THREAT_LEVEL_NB; ++mover)
         for (int other = 0; other < THREAT_LEVEL_NB; ++other) {

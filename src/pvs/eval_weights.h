@@ -43,8 +43,8 @@ struct EvalWeights {
 // The hand-set values.
 const EvalWeights& HandSetWeights();
 
-// The values fitted to the results of self-play games (fitted_weights.cpp, written by pentad-fit):
-// the evaluation's tables fitted, the move-ordering scores hand-set.
+// The values fitted to self-play games (fitted_weights.cpp, written by pentad-fit): the
+// evaluation's tables to the games' results, the move-ordering scores to the searches' moves.
 const EvalWeights& FittedWeights();
 
 // What the search reads: the hand-set values, or the fitted ones in a build that asks for them.

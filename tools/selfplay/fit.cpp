@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace pentad::selfplay {
 
@@ -17,19 +16,6 @@ double CrossEntropy(double p, double target) {
     constexpr double EDGE = 1e-9;
     p                     = std::clamp(p, EDGE, 1 - EDGE);
     return -(target * std::log(p) + (1 - target) * std::log(1 - p));
-}
-
-// Runs `work(first, last, slot)` over the samples split among the threads.
-template<typename Work>
-void Split(size_t samples, int threads, Work work) {
-    threads = std::max(1, std::min<int>(threads, int(samples / 1024) + 1));
-    std::vector<std::thread> running;
-    for (int t = 1; t < threads; ++t)
-        running.emplace_back(work, samples * size_t(t) / size_t(threads),
-            samples * size_t(t + 1) / size_t(threads), t);
-    work(size_t(0), samples / size_t(threads), 0);
-    for (auto& r : running)
-        r.join();
 }
 
 // The mean loss and, when `gradient` is given, its gradient by the parameters.
@@ -90,44 +76,47 @@ double MeanLoss(const DataSet& data, const std::vector<double>& parameters, doub
     return LossAndGradient(data, parameters, k, threads, nullptr);
 }
 
-double FitScale(const DataSet& data, const std::vector<double>& parameters, int threads) {
-    // Golden-section search on log k: the loss is smooth and has one minimum in practice.
-    double       low = std::log(10.0), high = std::log(20000.0);
+double GoldenSectionOnLog(
+    const std::function<double(double)>& loss, double lowest, double highest) {
+    double       low = std::log(lowest), high = std::log(highest);
     const double ratio = (std::sqrt(5.0) - 1) / 2;
     double       a = high - ratio * (high - low), b = low + ratio * (high - low);
-    double       la = MeanLoss(data, parameters, std::exp(a), threads);
-    double       lb = MeanLoss(data, parameters, std::exp(b), threads);
+    double       la = loss(std::exp(a)), lb = loss(std::exp(b));
     for (int i = 0; i < 40; ++i) {
         if (la < lb) {
             high = b, b = a, lb = la;
             a  = high - ratio * (high - low);
-            la = MeanLoss(data, parameters, std::exp(a), threads);
+            la = loss(std::exp(a));
         } else {
             low = a, a = b, la = lb;
             b  = low + ratio * (high - low);
-            lb = MeanLoss(data, parameters, std::exp(b), threads);
+            lb = loss(std::exp(b));
         }
     }
     return std::exp((low + high) / 2);
 }
 
-FitOutcome Fit(const DataSet&  train,
-    const DataSet&             validation,
-    const std::vector<double>& prior,
-    const FitSettings&         settings,
-    std::vector<double>&       parameters,
-    FitObserver                observer,
-    void*                      context) {
+double FitScale(const DataSet& data, const std::vector<double>& parameters, int threads) {
+    return GoldenSectionOnLog(
+        [&](double k) { return MeanLoss(data, parameters, k, threads); }, 10.0, 20000.0);
+}
+
+FitOutcome Descend(const LossFunction& train,
+    const LossFunction&                validation,
+    const std::vector<double>&         prior,
+    const FitSettings&                 settings,
+    std::vector<double>&               parameters,
+    FitObserver                        observer,
+    void*                              context) {
     constexpr double    BETA1 = 0.9, BETA2 = 0.999, EPSILON = 1e-12;
     const size_t        n = parameters.size();
     std::vector<double> m(n, 0.0), v(n, 0.0), gradient;
     FitOutcome          best;
-    best.validationLoss      = MeanLoss(validation, parameters, settings.k, settings.threads);
-    std::vector<double> kept = parameters;
+    best.validationLoss             = validation(parameters, nullptr);
+    std::vector<double> kept        = parameters;
     int                 sinceBetter = 0;
     for (int step = 1; step <= settings.maxSteps; ++step) {
-        const double trainLoss =
-            LossAndGradient(train, parameters, settings.k, settings.threads, &gradient);
+        const double trainLoss = train(parameters, &gradient);
         const double correct1 = 1 - std::pow(BETA1, step), correct2 = 1 - std::pow(BETA2, step);
         for (size_t j = 0; j < n; ++j) {
             const double g = gradient[j] + 2 * settings.regularise * (parameters[j] - prior[j]);
@@ -139,7 +128,7 @@ FitOutcome Fit(const DataSet&  train,
         }
         if (step % settings.checkEvery != 0 && step != settings.maxSteps)
             continue;
-        const double loss = MeanLoss(validation, parameters, settings.k, settings.threads);
+        const double loss = validation(parameters, nullptr);
         if (observer)
             observer(FitProgress{step, trainLoss, loss}, context);
         if (loss < best.validationLoss) {
@@ -153,6 +142,23 @@ FitOutcome Fit(const DataSet&  train,
     }
     parameters = kept;
     return best;
+}
+
+FitOutcome Fit(const DataSet&  train,
+    const DataSet&             validation,
+    const std::vector<double>& prior,
+    const FitSettings&         settings,
+    std::vector<double>&       parameters,
+    FitObserver                observer,
+    void*                      context) {
+    return Descend(
+        [&](const std::vector<double>& p, std::vector<double>* g) {
+            return LossAndGradient(train, p, settings.k, settings.threads, g);
+        },
+        [&](const std::vector<double>& p, std::vector<double>*) {
+            return MeanLoss(validation, p, settings.k, settings.threads);
+        },
+        prior, settings, parameters, observer, context);
 }
 
 }  // namespace pentad::selfplay

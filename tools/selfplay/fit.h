@@ -4,8 +4,11 @@
 // results plus an L2 pull toward prior values, by full-batch Adam; a held-out set picks the
 // best step.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "selfplay/features.h"
@@ -39,6 +42,10 @@ void BlendTargets(DataSet& data, double share, double k);
 // The mean cross-entropy of the results under sigmoid(value / k).
 double MeanLoss(const DataSet& data, const std::vector<double>& parameters, double k, int threads);
 
+// The x between `low` and `high` that minimises `loss`, by a golden-section search on log x
+// (for losses that are smooth with one minimum).
+double GoldenSectionOnLog(const std::function<double(double)>& loss, double low, double high);
+
 // The k that minimises the mean loss with the parameters as they are (a search on log k).
 double FitScale(const DataSet& data, const std::vector<double>& parameters, int threads);
 
@@ -64,6 +71,35 @@ struct FitOutcome {
     int    bestStep       = 0;
     double validationLoss = 0;  // of the parameters returned
 };
+
+// A loss of the parameters, with its gradient by them when `gradient` is given.
+using LossFunction =
+    std::function<double(const std::vector<double>& parameters, std::vector<double>* gradient)>;
+
+// Full-batch Adam on `train` with the L2 pull toward `prior` (settings.k unused), returning the
+// parameters of the step whose `validation` loss was lowest.
+FitOutcome Descend(const LossFunction& train,
+    const LossFunction&                validation,
+    const std::vector<double>&         prior,
+    const FitSettings&                 settings,
+    std::vector<double>&               parameters,
+    FitObserver                        observer = nullptr,
+    void*                              context  = nullptr);
+
+// Runs `work(first, last, slot)` over `items` split among at most `threads` threads, returning
+// the number of slots used.
+template<typename Work>
+int Split(size_t items, int threads, Work work) {
+    threads = std::max(1, std::min<int>(threads, int(items / 1024) + 1));
+    std::vector<std::thread> running;
+    for (int t = 1; t < threads; ++t)
+        running.emplace_back(
+            work, items * size_t(t) / size_t(threads), items * size_t(t + 1) / size_t(threads), t);
+    work(size_t(0), items / size_t(threads), 0);
+    for (auto& r : running)
+        r.join();
+    return threads;
+}
 
 // Fits `parameters` (starting from their values) on `train`, returning those of the step whose
 // loss on `validation` was lowest.

@@ -9,12 +9,14 @@ namespace pentad::selfplay {
 bool BuildTrainingData(const std::vector<GameRecord>& games,
     int                                               validationEvery,
     TrainingData&                                     data,
-    std::string&                                      error) {
+    std::string&                                      error,
+    bool                                              withOrdering) {
     PatternBoard board;
     for (size_t g = 0; g < games.size(); ++g) {
-        const GameRecord& game = games[g];
-        DataSet&          set =
-            validationEvery > 0 && g % size_t(validationEvery) == 0 ? data.validation : data.train;
+        const GameRecord& game     = games[g];
+        const bool        held     = validationEvery > 0 && g % size_t(validationEvery) == 0;
+        DataSet&          set      = held ? data.validation : data.train;
+        OrderingSet&      ordering = held ? data.orderingValidation : data.orderingTrain;
         board.Reset(game.boardSize, HandSetWeights());
         const size_t plies = game.plies.size();
         for (size_t i = 0; i < plies; ++i) {
@@ -28,6 +30,8 @@ bool BuildTrainingData(const std::vector<GameRecord>& games,
                                                                                      : 0.0f;
                 set.Close(begin, target, ply.score);
             }
+            if (withOrdering && int(i) >= game.openingPlies && ply.searchMove != NO_SEARCH_MOVE)
+                AppendOrderingSample(board, ply.searchMove, ordering);
             const bool five = board.Threat(mover, ply.cell) == T_F5;
             if (five && i + 1 < plies) {
                 error = "game " + std::to_string(g + 1) + " goes on past a five at ply "

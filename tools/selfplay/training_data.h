@@ -10,12 +10,16 @@
 
 #include "selfplay/fit.h"
 #include "selfplay/game_file.h"
+#include "selfplay/ordering_fit.h"
 
 namespace pentad::selfplay {
 
 struct TrainingData {
     DataSet train;
     DataSet validation;  // the positions of every `validationEvery`-th game
+    // With the ordering asked for: the quiet positions and the search's moves, split the same way.
+    OrderingSet orderingTrain;
+    OrderingSet orderingValidation;
 };
 
 // Replays the games; false with the reason for a game that goes on past a five or whose result
@@ -23,6 +27,7 @@ struct TrainingData {
 bool BuildTrainingData(const std::vector<GameRecord>& games,
     int                                               validationEvery,
     TrainingData&                                     data,
-    std::string&                                      error);
+    std::string&                                      error,
+    bool                                              withOrdering = false);
 
 }  // namespace pentad::selfplay

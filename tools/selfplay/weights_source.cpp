@@ -26,10 +26,10 @@ void Table(std::ostringstream& out, const char* name, const int16_t* values, int
 
 std::string WeightsSource(const EvalWeights& w, const std::string& provenance) {
     std::ostringstream out;
-    out << "// The evaluation's tables fitted to the results of self-play games by pentad-fit, "
-           "which\n"
-           "// wrote this file; docs/evaluation.md gives the commands that make it again. The\n"
-           "// move-ordering scores stay hand-set.\n";
+    out << "// The evaluation's tables fitted to the results of self-play games, and the "
+           "move-ordering\n"
+           "// scores to the moves the searches chose, by pentad-fit, which wrote this file;\n"
+           "// docs/evaluation.md gives the commands that make it again.\n";
     std::istringstream lines(provenance);
     for (std::string line; std::getline(lines, line);)
         out << "//   " << line << '\n';
@@ -38,14 +38,18 @@ std::string WeightsSource(const EvalWeights& w, const std::string& provenance) {
     Table(out, "FITTED_OWN", w.own, CELL_CODE_NB);
     Table(out, "FITTED_OTHER", w.other, CELL_CODE_NB);
     Table(out, "FITTED_THREAT_MIX", &w.threatMix[0][0], THREAT_LEVEL_NB * THREAT_LEVEL_NB);
+    Table(out, "FITTED_ATTACK", w.attackScore, CELL_CODE_NB);
+    Table(out, "FITTED_DEFEND", w.defendScore, CELL_CODE_NB);
     out << "\n// clang-format on\n\n"
            "EvalWeights MakeFitted() {\n"
-           "    EvalWeights w = HandSetWeights();\n"
+           "    EvalWeights w{};\n"
            "    std::copy(FITTED_OWN, FITTED_OWN + CELL_CODE_NB, w.own);\n"
            "    std::copy(FITTED_OTHER, FITTED_OTHER + CELL_CODE_NB, w.other);\n"
            "    std::copy(FITTED_THREAT_MIX, FITTED_THREAT_MIX + THREAT_LEVEL_NB * "
            "THREAT_LEVEL_NB,\n"
            "        &w.threatMix[0][0]);\n"
+           "    std::copy(FITTED_ATTACK, FITTED_ATTACK + CELL_CODE_NB, w.attackScore);\n"
+           "    std::copy(FITTED_DEFEND, FITTED_DEFEND + CELL_CODE_NB, w.defendScore);\n"
            "    return w;\n"
            "}\n\n"
            "}  // namespace\n\n"

@@ -8,8 +8,8 @@
 
 namespace pentad::selfplay {
 
-// The source defining FittedWeights(): the evaluation's tables of `weights` and the hand-set
-// move-ordering scores; `provenance` (lines of text) goes into its opening comment.
+// The source defining FittedWeights(): every table of `weights`; `provenance` (lines of text)
+// goes into its opening comment.
 std::string WeightsSource(const EvalWeights& weights, const std::string& provenance);
 
 }  // namespace pentad::selfplay
