@@ -30,7 +30,7 @@ constexpr pentad::HelpLine OPTIONS[] = {
                            "build that reads the fitted ones plays against it)"},
     {"--classic", "choose moves with the budgeted search"},
     {"--with FEATURE", "turn on a technique of the pattern search (three-extension, "
-                       "fours-anywhere, average-eval)"},
+                       "fours-anywhere, average-eval, reduce-threes)"},
     {"--without FEATURE", "turn off one (reductions, move-count, futility, razoring, "
                           "four-extension, singular-extension)"},
     {"--deep-width-step N", "widen each budget class past the schedule by N moves (0 to 8; 1)"},

@@ -81,6 +81,7 @@ bool SetPvsFeature(PvsFeatures& f, const char* name, bool on) {
         {"fours-anywhere", &PvsFeatures::foursAnywhere},
         {"average-eval", &PvsFeatures::averageEval},
         {"singular-extension", &PvsFeatures::singularExtension},
+        {"reduce-threes", &PvsFeatures::reduceThrees},
     };
 
     for (const auto& n : names)
@@ -329,8 +330,9 @@ int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool 
             continue;
         // Threats the opponent must answer, and blocks of its double threats, are never cut or
         // reduced.
-        const bool forcing =
-            !quiet || board.Threat(us, cell) >= T_F3 || board.Threat(them, cell) >= T_DOUBLE_F3;
+        const bool forcing = !quiet
+                          || board.Threat(us, cell) >= (features.reduceThrees ? T_B4 : T_F3)
+                          || board.Threat(them, cell) >= T_DOUBLE_F3;
         if (quiet && !pvNode && !forcing && searched > 0 && features.moveCountCut
             && searched >= MoveCountLimit(depth)) {
             pruned = true;

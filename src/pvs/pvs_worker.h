@@ -54,6 +54,9 @@ struct PvsFeatures {
     // pattern search scored 20 / 120 with it and 10 / 120 without it at a quarter of Rapfi's time
     // (1 s / 30 s), and 4 / 120 against 3 / 120 at 500 ms a move.
     bool singularExtension = true;
+    // Open threes (made or blocked) are reduced and counted like quiet moves; only fours and
+    // blocks of double threats stay exempt.
+    bool reduceThrees = false;
 };
 
 // Sets a feature by its name ("reductions", "move-count", "futility", "razoring",
