@@ -55,7 +55,8 @@ struct PvsFeatures {
     // (1 s / 30 s), and 4 / 120 against 3 / 120 at 500 ms a move.
     bool singularExtension = true;
     // Open threes (made or blocked) are reduced and counted like quiet moves; only fours and
-    // blocks of double threats stay exempt.
+    // blocks of double threats stay exempt: with it 100 / 200, +0 (-41 .. +41), at 300 ms a move
+    // with the fitted tables of round 3 on both sides. Off.
     bool reduceThrees = false;
 };
 
