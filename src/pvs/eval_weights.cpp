@@ -62,8 +62,8 @@ const EvalWeights& HandSetWeights() {
     return *weights;
 }
 
-// The fitted tables become the default once a match shows them ahead of the hand-set ones
-// (docs/evaluation.md); until then a build takes them on request (PENTAD_FITTED_WEIGHTS).
+// The fitted tables are the default since round 3's matches showed them ahead of the hand-set
+// ones (docs/evaluation.md); a build configured without PENTAD_FITTED_WEIGHTS reads the hand-set.
 #ifdef PENTAD_FITTED_WEIGHTS
 const EvalWeights& ActiveWeights() { return FittedWeights(); }
 #else

@@ -9,9 +9,10 @@ list(APPEND PENTAD_CORE_SOURCES
   src/pvs/pvs_worker.cpp
 )
 
-# A build whose pattern search reads the fitted tables by default (pbrain-pentad --hand-set-weights
-# then plays the hand-set ones): for the matches that decide whether they become the default.
-option(PENTAD_FITTED_WEIGHTS "The pattern search reads the fitted tables by default" OFF)
+# The pattern search reads the fitted tables (pbrain-pentad --hand-set-weights plays the hand-set
+# ones); a build configured with it OFF reads the hand-set ones by default, as the matches of a
+# new round's tables against the last ones need.
+option(PENTAD_FITTED_WEIGHTS "The pattern search reads the fitted tables by default" ON)
 if(PENTAD_FITTED_WEIGHTS)
   set_property(SOURCE src/pvs/eval_weights.cpp APPEND PROPERTY COMPILE_DEFINITIONS
     PENTAD_FITTED_WEIGHTS)

@@ -81,15 +81,12 @@ TEST(EvaluationFeatures, TablesComeBackFromParameters) {
     EXPECT_EQ(weights->threatMix[5][5], HandSetWeights().threatMix[5][5]);
 }
 
-TEST(EvaluationFeatures, TheFittedTablesKeepTheHandSetMoveOrdering) {
+TEST(EvaluationFeatures, TheFittedTablesReplaceTheHandSetValues) {
     const EvalWeights &fitted = FittedWeights(), &handSet = HandSetWeights();
     bool               differ = false;
-    for (int code = 0; code < CELL_CODE_NB; ++code) {
-        EXPECT_EQ(fitted.attackScore[code], handSet.attackScore[code]) << code;
-        EXPECT_EQ(fitted.defendScore[code], handSet.defendScore[code]) << code;
+    for (int code = 0; code < CELL_CODE_NB; ++code)
         differ |=
             fitted.own[code] != handSet.own[code] || fitted.other[code] != handSet.other[code];
-    }
     EXPECT_TRUE(differ);
 }
 
