@@ -4,7 +4,8 @@
 //
 //   pentad-fit [--out FILE] [--k K] [--score-share X] [--regularise X] [--rate X] [--steps N]
 //              [--threads N] [--validation-every N] [--from-built-in] [--ordering]
-//              [--ordering-only] [--ordering-rate X] [--ordering-regularise X] DATA...
+//              [--ordering-only] [--ordering-rate X] [--ordering-regularise X]
+//              [--records DIR]... DATA...
 //
 // It prints the held-out loss of the hand-set tables and of the fitted ones (rounded as the
 // engine holds them); --out writes the fitted tables as src/pvs/fitted_weights.cpp is written.
@@ -22,6 +23,7 @@
 #include "selfplay/features.h"
 #include "selfplay/fit.h"
 #include "selfplay/game_file.h"
+#include "selfplay/match_records.h"
 #include "selfplay/ordering_fit.h"
 #include "selfplay/training_data.h"
 #include "selfplay/weights_source.h"
@@ -42,6 +44,8 @@ constexpr HelpLine OPTIONS[] = {
     {"--score-share X", "aim at this share of sigmoid(search score / K) beside the result (0 to 1; "
                         "0)"},
     {"--from-built-in", "start from the built-in tables instead of the hand-set ones"},
+    {"--records DIR", "also fit the games of a match's records folder (Pentad's own matches only), "
+                      "against their results"},
     {"--ordering", "also fit the move-ordering scores to the searches' moves"},
     {"--ordering-only",
         "fit only the move-ordering scores (the evaluation's tables as they start)"},
@@ -88,7 +92,7 @@ int main(int argc, char** argv) {
     orderingSettings.learningRate    = 20;
     orderingSettings.regularise      = 1e-9;
     const char*              outPath = nullptr;
-    std::vector<std::string> inputs;
+    std::vector<std::string> inputs, recordFolders;
     for (int i = 1; i < argc; ++i) {
         const char* arg  = argv[i];
         const bool  more = i + 1 < argc;
@@ -116,6 +120,8 @@ int main(int argc, char** argv) {
             scoreShare = value;
         } else if (std::strcmp(arg, "--from-built-in") == 0) {
             fromBuiltIn = true;
+        } else if (std::strcmp(arg, "--records") == 0 && more) {
+            recordFolders.push_back(argv[++i]);
         } else if (std::strcmp(arg, "--ordering") == 0) {
             ordering = true;
         } else if (std::strcmp(arg, "--ordering-only") == 0) {
@@ -132,7 +138,7 @@ int main(int argc, char** argv) {
             inputs.push_back(arg);
         }
     }
-    if (inputs.empty())
+    if (inputs.empty() && recordFolders.empty())
         return UsageError(HELP);
 
     const auto              begin = std::chrono::steady_clock::now();
@@ -143,6 +149,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pentad-fit: %s\n", error.c_str());
             return 2;
         }
+    int recordGames = 0, skipped = 0;
+    for (const std::string& folder : recordFolders) {
+        const size_t before = games.size();
+        if (!ReadMatchRecords(folder, games, skipped, error)) {
+            std::fprintf(stderr, "pentad-fit: %s\n", error.c_str());
+            return 2;
+        }
+        recordGames += int(games.size() - before);
+    }
+    if (!recordFolders.empty())
+        std::printf("match games %d (%d not ended by a five left out)\n", recordGames, skipped);
     TrainingData data;
     if (!BuildTrainingData(games, validationEvery, data, error, ordering)) {
         std::fprintf(stderr, "pentad-fit: %s\n", error.c_str());

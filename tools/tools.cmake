@@ -57,6 +57,7 @@ add_library(pentad_selfplay STATIC
   tools/selfplay/features.cpp
   tools/selfplay/fit.cpp
   tools/selfplay/game_file.cpp
+  tools/selfplay/match_records.cpp
   tools/selfplay/ordering_fit.cpp
   tools/selfplay/self_play.cpp
   tools/selfplay/training_data.cpp

@@ -18,6 +18,7 @@ list(APPEND PENTAD_TEST_SOURCES
   tests/tools/selfplay_features_test.cpp
   tests/tools/selfplay_fit_test.cpp
   tests/tools/selfplay_game_file_test.cpp
+  tests/tools/selfplay_match_records_test.cpp
   tests/tools/selfplay_ordering_test.cpp
   tests/tools/selfplay_games_test.cpp
 )

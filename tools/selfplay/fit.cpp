@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "selfplay/game_file.h"
+
 namespace pentad::selfplay {
 
 namespace {
@@ -69,7 +71,9 @@ double LossAndGradient(const DataSet& data,
 
 void BlendTargets(DataSet& data, double share, double k) {
     for (Sample& s : data.samples)
-        s.target = float((1 - share) * s.result + share * Sigmoid(s.score / k));
+        s.target = s.score == NO_SCORE
+                     ? s.result
+                     : float((1 - share) * s.result + share * Sigmoid(s.score / k));
 }
 
 double MeanLoss(const DataSet& data, const std::vector<double>& parameters, double k, int threads) {

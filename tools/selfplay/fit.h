@@ -35,8 +35,9 @@ struct DataSet {
 };
 
 // Aims the fit between the result and the search's score: (1 - share) * result + share *
-// sigmoid(score / k). The search saw deeper than the evaluation, and its score is far less noisy
-// than the result of the games a few thousand nodes a move play.
+// sigmoid(score / k); a sample without a score (NO_SCORE: a match's game) aims at its result. The
+// search saw deeper than the evaluation, and its score is far less noisy than the result of the
+// games a few thousand nodes a move play.
 void BlendTargets(DataSet& data, double share, double k);
 
 // The mean cross-entropy of the results under sigmoid(value / k).

@@ -44,7 +44,8 @@ bool OnBoard(int cell, int boardSize) {
     return cell >= 0 && cell < CELL_NB && XOf(cell) < boardSize && YOf(cell) < boardSize;
 }
 
-// The rules a game keeps, past its bytes; empty when it keeps them.
+}  // namespace
+
 std::string GameFault(const GameRecord& game) {
     const int plies = int(game.plies.size());
     if (plies > game.boardSize * game.boardSize)
@@ -71,8 +72,6 @@ std::string GameFault(const GameRecord& game) {
     }
     return {};
 }
-
-}  // namespace
 
 std::string EncodeHeader(int boardSize) {
     std::string out(GAME_FILE_MAGIC, sizeof GAME_FILE_MAGIC);

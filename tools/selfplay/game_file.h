@@ -57,7 +57,13 @@ struct GameRecord {
     GameResult       result       = DRAW;
     int              openingPlies = 0;
     std::vector<Ply> plies;
+    // A game of a match (no search scores): the fit takes every position after the opening that
+    // no five decides, against the result alone. Not part of the file.
+    bool resultOnly = false;
 };
+
+// What in the game breaks the rules of play or the file's ranges, empty when nothing.
+std::string GameFault(const GameRecord& game);
 
 // The bytes of a header and of a game as the file holds them.
 std::string EncodeHeader(int boardSize);

@@ -22,7 +22,11 @@ bool BuildTrainingData(const std::vector<GameRecord>& games,
         for (size_t i = 0; i < plies; ++i) {
             const Ply&   ply   = game.plies[i];
             const Colour mover = board.ToMove();
-            if (int(i) >= game.openingPlies && ply.score != NO_SCORE) {
+            // A match's game counts every position that no five decides.
+            const bool counted = ply.score != NO_SCORE
+                              || (game.resultOnly && board.ThreatCount(mover, T_F5) == 0
+                                  && board.ThreatCount(Opponent(mover), T_F5) == 0);
+            if (int(i) >= game.openingPlies && counted) {
                 const size_t begin = set.features.size();
                 AppendFeatures(board, set.features);
                 const float target = game.result == DRAW                             ? 0.5f
