@@ -170,6 +170,14 @@ int main(int argc, char** argv) {
             data.train.samples.size(), data.validation.samples.size());
         return 2;
     }
+    if (ordering
+        && (data.orderingTrain.samples.empty() || data.orderingValidation.samples.empty())) {
+        std::fprintf(stderr,
+            "pentad-fit: too few quiet positions with the search's move to fit the move ordering "
+            "(%zu and %zu)\n",
+            data.orderingTrain.samples.size(), data.orderingValidation.samples.size());
+        return 2;
+    }
     std::printf("games %zu, positions %zu to fit and %zu held out (%.1f s to read)\n", games.size(),
         data.train.samples.size(), data.validation.samples.size(),
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
