@@ -54,7 +54,9 @@ constexpr HelpLine OPTIONS[] = {
 };
 
 constexpr ProgramHelp HELP = {"pentad-fit", "[OPTION]... DATA...",
-    "Fits the pattern evaluation's tables to the results of pentad-selfplay games.", OPTIONS};
+    "Fits the pattern evaluation's tables to the results of pentad-selfplay games (and of "
+    "Pentad's matches), and on request the move-ordering scores to the searches' moves.",
+    OPTIONS};
 
 bool ParseReal(const char* text, double low, double high, double& value) {
     char* end = nullptr;
