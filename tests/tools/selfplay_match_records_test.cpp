@@ -44,6 +44,17 @@ TEST(MatchRecords, TakesTheGamesEndedByAFive) {
     EXPECT_EQ(game.plies[8].cell, CellOf(9, 5));
     EXPECT_EQ(game.plies[4].score, NO_SCORE);
 
+    // The same record with Windows line ends reads the same.
+    std::string crlf = FIVE_RECORD;
+    for (size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2)
+        crlf.insert(at, "\r");
+    dir.Write("opening-01-first-black.psq", crlf);
+    std::vector<GameRecord> again;
+    ASSERT_TRUE(ReadMatchRecords(dir.path().string(), again, skipped, error)) << error;
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].plies.size(), 9u);
+    EXPECT_EQ(again[0].result, BLACK_WINS);
+
     // Positions 3 to 6 count (the last two face Black's four), each against the result alone.
     TrainingData data;
     ASSERT_TRUE(BuildTrainingData(games, 0, data, error)) << error;

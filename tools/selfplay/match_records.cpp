@@ -36,6 +36,8 @@ bool ReadRecord(const std::string& path, GameRecord& game, std::string& error) {
     int                      number  = 1;
     while (std::getline(in, line)) {
         ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();  // a record written on Windows
         int  x = 0, y = 0, ms = 0;
         char end = 0;
         if (rest.empty() && std::sscanf(line.c_str(), "%d,%d,%d%c", &x, &y, &ms, &end) == 3) {
