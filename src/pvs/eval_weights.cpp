@@ -62,8 +62,11 @@ const EvalWeights& HandSetWeights() {
     return *weights;
 }
 
-// The fitted tables are the default since round 3's matches showed them ahead of the hand-set
-// ones (docs/evaluation.md); a build configured without PENTAD_FITTED_WEIGHTS reads the hand-set.
+// The fitted tables are the default since round 3's matches (docs/evaluation.md): against the
+// hand-set ones 138 / 227, +77 (+33 .. +123), at 1 s / 30 s and 65 / 100, +108 (+42 .. +181), at
+// 5 s / 120 s; against Rapfi 9 / 120 at 500 ms a move (hand-set 4 / 120) and 22 / 120 at a quarter
+// of the time at 5 s / 120 s (hand-set 16 / 120); against the budgeted search 76 / 200 at 1 s /
+// 30 s (hand-set 60 / 200). A build configured without PENTAD_FITTED_WEIGHTS reads the hand-set.
 #ifdef PENTAD_FITTED_WEIGHTS
 const EvalWeights& ActiveWeights() { return FittedWeights(); }
 #else

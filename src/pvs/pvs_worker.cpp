@@ -19,8 +19,8 @@ namespace {
 constexpr int32_t INFINITE_SCORE = WIN_SCORE + 1;
 constexpr int     FOURS_MAX      = 10;  // fours in a row the quiescence tries
 constexpr int     CLOCK_NODES    = 1024;
-constexpr int     PICKED_MOVES   = 3;
-constexpr int     SINGULAR_DEPTH = 8;  // moves picked one by one before the rest is sorted
+constexpr int     PICKED_MOVES   = 3;  // moves picked one by one before the rest is sorted
+constexpr int     SINGULAR_DEPTH = 8;  // the least depth a singular search is tried at
 constexpr int32_t NO_VALUE       = -INFINITE_SCORE - 1;
 
 // The side to move at this ply wins by making five at `fivePly`.

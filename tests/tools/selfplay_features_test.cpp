@@ -8,22 +8,12 @@
 
 #include "pvs/evaluate.h"
 #include "selfplay/features.h"
+#include "tools/random_stones.h"
 
 namespace pentad::selfplay {
 namespace {
 
-// Random stones near the centre, no five among them, the side to move alternating.
-void PutRandomStones(PatternBoard& board, int stones, std::mt19937& random) {
-    const int                          size = board.Size();
-    std::uniform_int_distribution<int> near(size / 2 - 5, size / 2 + 4);
-    for (int put = 0, tries = 0; put < stones && tries < 1000; ++tries) {
-        const int cell = CellOf(near(random), near(random));
-        if (!board.IsEmpty(cell) || board.Threat(board.ToMove(), cell) == T_F5)
-            continue;
-        board.Put(cell);
-        ++put;
-    }
-}
+using test::PutRandomStones;
 
 TEST(EvaluationFeatures, ValueEqualsEvaluateOnRandomPositions) {
     std::mt19937 random(48);

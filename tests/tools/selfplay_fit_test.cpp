@@ -8,6 +8,7 @@
 
 #include "pvs/pattern_board.h"
 #include "selfplay/fit.h"
+#include "tools/random_stones.h"
 
 namespace pentad::selfplay {
 namespace {
@@ -18,18 +19,12 @@ double Sigmoid(double x) { return 1 / (1 + std::exp(-x)); }
 // (the chance itself), so that the truth is the loss's minimum.
 DataSet SyntheticPositions(int count, const std::vector<double>& truth, double k, unsigned seed) {
     std::mt19937                       random(seed);
-    std::uniform_int_distribution<int> near(3, 11), stones(2, 30);
+    std::uniform_int_distribution<int> stones(2, 30);
     DataSet                            data;
     PatternBoard                       board;
     for (int i = 0; i < count; ++i) {
         board.Reset(15, HandSetWeights());
-        for (int put = 0, want = stones(random), tries = 0; put < want && tries < 500; ++tries) {
-            const int cell = CellOf(near(random), near(random));
-            if (board.IsEmpty(cell) && board.Threat(board.ToMove(), cell) != T_F5) {
-                board.Put(cell);
-                ++put;
-            }
-        }
+        test::PutRandomStones(board, stones(random), random, 3, 11);
         const size_t begin = data.features.size();
         AppendFeatures(board, data.features);
         const double value = FeatureValue(

@@ -8,6 +8,7 @@
 
 #include "pvs/node_moves.h"
 #include "selfplay/ordering_fit.h"
+#include "tools/random_stones.h"
 
 namespace pentad::selfplay {
 namespace {
@@ -21,19 +22,13 @@ std::vector<double> HandSetScores() {
 // Random quiet positions of a 15 x 15 board, each with a move drawn from softmax(truth / t).
 OrderingSet SyntheticMoves(int count, const std::vector<double>& truth, double t, unsigned seed) {
     std::mt19937                       random(seed);
-    std::uniform_int_distribution<int> near(3, 11), stones(2, 24);
+    std::uniform_int_distribution<int> stones(2, 24);
     OrderingSet                        set;
     PatternBoard                       board;
     MoveList                           list;
     while (int(set.samples.size()) < count) {
         board.Reset(15, HandSetWeights());
-        for (int put = 0, want = stones(random), tries = 0; put < want && tries < 500; ++tries) {
-            const int cell = CellOf(near(random), near(random));
-            if (board.IsEmpty(cell) && board.Threat(board.ToMove(), cell) != T_F5) {
-                board.Put(cell);
-                ++put;
-            }
-        }
+        test::PutRandomStones(board, stones(random), random, 3, 11);
         GenerateMoves(board, list);
         if (list.kind != NodeMoves::ALL)
             continue;

@@ -26,45 +26,25 @@ double LossAndGradient(const DataSet& data,
     double                            k,
     int                               threads,
     std::vector<double>*              gradient) {
-    if (data.samples.empty())
-        return 0;
-    threads = std::max(1, threads);
-    std::vector<double>              losses(size_t(threads), 0.0);
-    std::vector<std::vector<double>> gradients(gradient ? size_t(threads) : 0);
-    Split(data.samples.size(), threads, [&](size_t first, size_t last, int slot) {
-        double* g = nullptr;
-        if (gradient) {
-            gradients[size_t(slot)].assign(parameters.size(), 0.0);
-            g = gradients[size_t(slot)].data();
-        }
-        double loss = 0;
-        for (size_t i = first; i < last; ++i) {
-            const Sample&  s = data.samples[i];
-            const Feature* f = data.features.data() + s.begin;
-            double         raw;
-            const double   value = FeatureValue(f, s.count, parameters.data(), &raw);
-            const double   p     = Sigmoid(value / k);
-            loss += CrossEntropy(p, s.target);
-            // Past the clamp the value no longer moves with the parameters.
-            if (g && raw == value) {
-                const double slope = (p - s.target) / k;
-                for (int j = 0; j < s.count; ++j)
-                    g[ParameterOf(f[j])] += slope * CountOf(f[j]);
+    return MeanOnThreads(data.samples.size(), parameters.size(), threads, gradient,
+        [&](size_t first, size_t last, double* g) {
+            double loss = 0;
+            for (size_t i = first; i < last; ++i) {
+                const Sample&  s = data.samples[i];
+                const Feature* f = data.features.data() + s.begin;
+                double         raw;
+                const double   value = FeatureValue(f, s.count, parameters.data(), &raw);
+                const double   p     = Sigmoid(value / k);
+                loss += CrossEntropy(p, s.target);
+                // Past the clamp the value no longer moves with the parameters.
+                if (g && raw == value) {
+                    const double slope = (p - s.target) / k;
+                    for (int j = 0; j < s.count; ++j)
+                        g[ParameterOf(f[j])] += slope * CountOf(f[j]);
+                }
             }
-        }
-        losses[size_t(slot)] = loss;
-    });
-    const double n = double(data.samples.size());
-    if (gradient) {
-        gradient->assign(parameters.size(), 0.0);
-        for (const auto& part : gradients)
-            for (size_t j = 0; j < part.size(); ++j)
-                (*gradient)[j] += part[j] / n;
-    }
-    double loss = 0;
-    for (double l : losses)
-        loss += l;
-    return loss / n;
+            return loss;
+        });
 }
 
 }  // namespace

@@ -87,19 +87,43 @@ FitOutcome Descend(const LossFunction& train,
     FitObserver                        observer = nullptr,
     void*                              context  = nullptr);
 
-// Runs `work(first, last, slot)` over `items` split among at most `threads` threads, returning
-// the number of slots used.
+// The mean over `items` of a loss that `work(first, last, g)` sums over the items of its range,
+// adding the gradient by the parameters into `g` (null when none is asked for), with the mean
+// gradient in `gradient` when given; the ranges run on up to `threads` threads.
 template<typename Work>
-int Split(size_t items, int threads, Work work) {
+double MeanOnThreads(
+    size_t items, size_t parameterCount, int threads, std::vector<double>* gradient, Work work) {
+    if (items == 0)
+        return 0;
     threads = std::max(1, std::min<int>(threads, int(items / 1024) + 1));
+    std::vector<double>              losses(size_t(threads), 0.0);
+    std::vector<std::vector<double>> gradients(gradient ? size_t(threads) : 0);
+    auto                             range = [&](size_t first, size_t last, int slot) {
+        double* g = nullptr;
+        if (gradient) {
+            gradients[size_t(slot)].assign(parameterCount, 0.0);
+            g = gradients[size_t(slot)].data();
+        }
+        losses[size_t(slot)] = work(first, last, g);
+    };
     std::vector<std::thread> running;
     for (int t = 1; t < threads; ++t)
         running.emplace_back(
-            work, items * size_t(t) / size_t(threads), items * size_t(t + 1) / size_t(threads), t);
-    work(size_t(0), items / size_t(threads), 0);
+            range, items * size_t(t) / size_t(threads), items * size_t(t + 1) / size_t(threads), t);
+    range(size_t(0), items / size_t(threads), 0);
     for (auto& r : running)
         r.join();
-    return threads;
+    const double n = double(items);
+    if (gradient) {
+        gradient->assign(parameterCount, 0.0);
+        for (const auto& part : gradients)
+            for (size_t j = 0; j < part.size(); ++j)
+                (*gradient)[j] += part[j] / n;
+    }
+    double loss = 0;
+    for (double l : losses)
+        loss += l;
+    return loss / n;
 }
 
 // Fits `parameters` (starting from their values) on `train`, returning those of the step whose

@@ -62,55 +62,35 @@ double OrderingLoss(const OrderingSet& set,
     double                             temperature,
     int                                threads,
     std::vector<double>*               gradient) {
-    if (set.samples.empty())
-        return 0;
-    threads = std::max(1, threads);
-    std::vector<double>              losses(size_t(threads), 0.0);
-    std::vector<std::vector<double>> gradients(gradient ? size_t(threads) : 0);
-    const double*                    p = parameters.data();
-    Split(set.samples.size(), threads, [&](size_t first, size_t last, int slot) {
-        double* g = nullptr;
-        if (gradient) {
-            gradients[size_t(slot)].assign(parameters.size(), 0.0);
-            g = gradients[size_t(slot)].data();
-        }
-        std::vector<double> chance;
-        double              loss = 0;
-        for (size_t i = first; i < last; ++i) {
-            const OrderingSample& s = set.samples[i];
-            const Candidate*      c = set.candidates.data() + s.begin;
-            chance.resize(s.count);
-            double top = -std::numeric_limits<double>::infinity();
-            for (int j = 0; j < s.count; ++j)
-                top = std::max(top, chance[size_t(j)] = Score(c[j], p) / temperature);
-            double sum = 0;
-            for (int j = 0; j < s.count; ++j)
-                sum += chance[size_t(j)] = std::exp(chance[size_t(j)] - top);
-            for (int j = 0; j < s.count; ++j)
-                chance[size_t(j)] /= sum;
-            loss -= std::log(std::max(chance[s.target], 1e-300));
-            if (!g)
-                continue;
-            for (int j = 0; j < s.count; ++j) {
-                const double slope =
-                    (chance[size_t(j)] - (j == s.target ? 1.0 : 0.0)) / temperature;
-                g[ATTACK_BEGIN + (c[j] & 0xFFFF)] += slope;
-                g[DEFEND_BEGIN + (c[j] >> 16)] += slope;
+    const double* p = parameters.data();
+    return MeanOnThreads(set.samples.size(), parameters.size(), threads, gradient,
+        [&](size_t first, size_t last, double* g) {
+            std::vector<double> chance;
+            double              loss = 0;
+            for (size_t i = first; i < last; ++i) {
+                const OrderingSample& s = set.samples[i];
+                const Candidate*      c = set.candidates.data() + s.begin;
+                chance.resize(s.count);
+                double top = -std::numeric_limits<double>::infinity();
+                for (int j = 0; j < s.count; ++j)
+                    top = std::max(top, chance[size_t(j)] = Score(c[j], p) / temperature);
+                double sum = 0;
+                for (int j = 0; j < s.count; ++j)
+                    sum += chance[size_t(j)] = std::exp(chance[size_t(j)] - top);
+                for (int j = 0; j < s.count; ++j)
+                    chance[size_t(j)] /= sum;
+                loss -= std::log(std::max(chance[s.target], 1e-300));
+                if (!g)
+                    continue;
+                for (int j = 0; j < s.count; ++j) {
+                    const double slope =
+                        (chance[size_t(j)] - (j == s.target ? 1.0 : 0.0)) / temperature;
+                    g[ATTACK_BEGIN + (c[j] & 0xFFFF)] += slope;
+                    g[DEFEND_BEGIN + (c[j] >> 16)] += slope;
+                }
             }
-        }
-        losses[size_t(slot)] = loss;
-    });
-    const double n = double(set.samples.size());
-    if (gradient) {
-        gradient->assign(parameters.size(), 0.0);
-        for (const auto& part : gradients)
-            for (size_t j = 0; j < part.size(); ++j)
-                (*gradient)[j] += part[j] / n;
-    }
-    double loss = 0;
-    for (double l : losses)
-        loss += l;
-    return loss / n;
+            return loss;
+        });
 }
 
 double FitTemperature(const OrderingSet& set, const std::vector<double>& parameters, int threads) {
