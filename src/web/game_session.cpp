@@ -33,7 +33,7 @@ SearchChoice ChoiceOf(const SearchResult& result, const std::vector<IterationVie
 }  // namespace
 
 GameSession::GameSession(
-    std::string gameId, const GameSettings& gameSettings, uint32_t gameSeed, int32_t threadCount) :
+    std::string gameId, const GameSettings& gameSettings, uint32_t gameSeed, GameSearch search) :
     id(std::move(gameId)),
     settings(gameSettings), game(gameSettings.size), shownSince(std::chrono::steady_clock::now()),
     seed(gameSeed), lastActive(std::chrono::steady_clock::now()),
@@ -41,7 +41,7 @@ GameSession::GameSession(
                const std::vector<CandidateView>& candidates,
                bool scored) { OnIteration(iteration, candidates, scored); },
         [this](const SearchResult& result) { return OnResult(result); },
-        threadCount) {
+        search) {
     std::lock_guard lock(stateMutex);
     MaybeStartMove();
 }

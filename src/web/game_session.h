@@ -73,7 +73,7 @@ enum class StreamStatus {
 class GameSession {
 public:
     GameSession(
-        std::string id, const GameSettings& settings, uint32_t seed, int32_t threadCount = 1);
+        std::string id, const GameSettings& settings, uint32_t seed, GameSearch search = {});
     ~GameSession();
     GameSession(const GameSession&)            = delete;
     GameSession& operator=(const GameSession&) = delete;

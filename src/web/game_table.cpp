@@ -7,8 +7,8 @@
 
 namespace pentad {
 
-GameTable::GameTable(int gameLimit, int32_t threads) :
-    limit(gameLimit), threadCount(threads), random(std::random_device{}()) { }
+GameTable::GameTable(int gameLimit, GameSearch gameSearch) :
+    limit(gameLimit), search(gameSearch), random(std::random_device{}()) { }
 
 GameTable::~GameTable() { CloseAll(); }
 
@@ -33,7 +33,7 @@ std::shared_ptr<GameSession> GameTable::Create(const GameSettings& settings, std
             games.erase(oldest);
         }
         std::string id = NewId();
-        created = std::make_shared<GameSession>(id, settings, uint32_t(random()), threadCount);
+        created        = std::make_shared<GameSession>(id, settings, uint32_t(random()), search);
         games.emplace(std::move(id), created);
     }
     if (replaced)

@@ -15,8 +15,8 @@ namespace pentad {
 
 class GameTable {
 public:
-    // Each game searches on `threadCount` threads.
-    explicit GameTable(int limit, int32_t threadCount = 1);
+    // Each game searches as `search` says.
+    explicit GameTable(int limit, GameSearch search = {});
     ~GameTable();
 
     int Limit() const { return limit; }
@@ -32,7 +32,7 @@ private:
     std::string NewId();
 
     const int                                           limit;
-    const int32_t                                       threadCount;
+    const GameSearch                                    search;
     mutable std::mutex                                  mutex;
     std::map<std::string, std::shared_ptr<GameSession>> games;
     std::mt19937_64                                     random;

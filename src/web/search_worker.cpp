@@ -9,8 +9,10 @@
 #include "driver/engine_setup.h"
 #include "driver/manager_settings.h"
 #include "driver/move_choice.h"
+#include "driver/pattern_choice.h"
 #include "driver/pipe_session.h"
 #include "search/iterative_deepening.h"
+#include "web/pattern_thinking.h"
 
 namespace pentad {
 
@@ -22,11 +24,18 @@ constexpr uint8_t WEB_DEEPENING = DEEPEN_BY_PLAN;
 
 }  // namespace
 
-SearchWorker::SearchWorker(IterationSink iterations, ResultSink results, int32_t threadCount) :
+SearchWorker::SearchWorker(IterationSink iterations, ResultSink results, GameSearch search) :
     iterationSink(std::move(iterations)), resultSink(std::move(results)),
     engine(std::make_unique<Engine>()), table(TranspositionTable::Create(WEB_TABLE_INDEX_BITS)),
-    helpers(threadCount > 1 ? std::make_unique<SearchThreads>(threadCount) : nullptr),
-    thread([this] { Loop(); }) { }
+    helpers(!search.pattern && search.threads > 1 ? std::make_unique<SearchThreads>(search.threads)
+                                                  : nullptr),
+    pattern(search.pattern ? std::make_unique<PatternSearch>(search.threads) : nullptr),
+    thread([this] { Loop(); }) {
+    // The pattern search empties only the table's marks: its pages are touched once, here, as
+    // the pipe engine touches them when a game starts, not during a move's time.
+    if (pattern && table)
+        table->Prefault();
+}
 
 SearchWorker::~SearchWorker() {
     Stop();
@@ -90,6 +99,34 @@ void SearchWorker::Observe(Engine& e, void* context, int64_t, int32_t depth, int
     worker.iterationSink(ViewIteration(e, depth, elapsedMs), candidates, scored);
 }
 
+void SearchWorker::ObservePattern(const PatternReport& report, void* context) {
+    auto& worker = *static_cast<SearchWorker*>(context);
+    if (worker.clock.Stopped())
+        return;
+    // The root moves stay those of the position: found once a search, with its first iteration.
+    if (worker.rootMoves.empty())
+        worker.rootMoves = PatternRootMoves(*worker.engine);
+    worker.iterationSink(
+        ViewPatternIteration(report, worker.clock.Milliseconds()), worker.rootMoves, false);
+}
+
+MoveChoice SearchWorker::ChooseWithPattern(Engine& e, std::vector<CellIndex>& line) {
+    rootMoves.clear();
+    PatternResult    detail;
+    const MoveChoice choice =
+        ChoosePatternMove(e, *pattern, threats.get(), &ObservePattern, this, &detail);
+    if (choice.status != ChoiceStatus::OK || clock.Stopped())
+        return choice;
+    line = LineOfReport(detail.report.line);
+    // A move decided before any iteration is shown as one, as the root analysis's decisions are.
+    if (const std::optional<IterationView> decided = ViewPatternDecision(
+            detail, threats->Report(), CellIndex(choice.move), clock.Milliseconds())) {
+        line = decided->line;
+        iterationSink(*decided, PatternRootMoves(e), false);
+    }
+    return choice;
+}
+
 std::optional<SearchRequest> SearchWorker::Run(const SearchRequest& request) {
     SearchResult result;
     result.purpose = request.purpose;
@@ -112,20 +149,24 @@ std::optional<SearchRequest> SearchWorker::Run(const SearchRequest& request) {
     setup.table                = table.get();
     setup.clock                = &clock;
     setup.deepening            = WEB_DEEPENING;
-    setup.threats              = threats.get();
-    setup.threads              = helpers.get();
-    Engine& e                  = *engine;
+    // The pattern search owns its root and runs the threat checks itself.
+    setup.threats = pattern ? nullptr : threats.get();
+    setup.threads = helpers.get();
+    Engine& e     = *engine;
     SetUpSearch(e, setup);  // a fresh engine for every move, as every turn of the file program
 
-    const MoveChoice choice = ChooseMove(e, &Observe, this);
+    std::vector<CellIndex> patternLine;
+    const MoveChoice       choice =
+        pattern ? ChooseWithPattern(e, patternLine) : ChooseMove(e, &Observe, this);
     ReleaseBook(e);
     result.usedMs = clock.Milliseconds();
     if (clock.Stopped())
         return std::nullopt;
     if (choice.status == ChoiceStatus::OK) {
         result.move = CellIndex(choice.move);
-        result.line = BestLineOf(e);
-        // The drawn first move is no search's: its line is the move alone.
+        result.line = pattern ? std::move(patternLine) : BestLineOf(e);
+        // The drawn first move is no search's, nor the pattern search's book move or second move,
+        // nor a move of its iteration the clock cut: its line is the move alone.
         if (result.line.empty() || result.line[0] != result.move)
             result.line = {result.move};
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The search of one game on a thread of its own, with the game's own engine and transposition
-// table. A search runs until it has chosen its move or another thread stops it, which it does
-// within one node.
+// table: the budgeted search, or the pattern search with the same start-up, book and opening
+// rules. A search runs until it has chosen its move or another thread stops it: the budgeted search
+// stops within one node, the pattern search at its next look at the clock (every thousand nodes).
 
 #include <condition_variable>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "board/engine.h"
+#include "driver/move_choice.h"
+#include "pvs/pattern_search.h"
 #include "search/root_threats.h"
 #include "search/search_threads.h"
 #include "search/transposition_table.h"
@@ -24,6 +27,12 @@ namespace pentad {
 // The transposition table of each game: 2^20 entries (12 MB), small enough for several games to
 // play side by side, large enough for searches of a few seconds.
 constexpr int32_t WEB_TABLE_INDEX_BITS = 20;
+
+// How each game searches.
+struct GameSearch {
+    bool    pattern = false;  // the pattern search chooses the moves; otherwise the budgeted one
+    int32_t threads = 1;      // 1 to MAX_SEARCH_THREADS, sharing the game's table
+};
 
 struct SearchRequest {
     int                    size = BOARD_SIZE;
@@ -47,22 +56,23 @@ struct SearchResult {
 
 class SearchWorker {
 public:
-    // Called on the worker's thread after every iteration of a search that was not stopped.
+    // Called on the worker's thread after every iteration of a search that was not stopped, and
+    // for the pattern search's move decided before any iteration. The pattern search's candidates
+    // are its root moves, unscored.
     using IterationSink = std::function<void(
         const IterationView& iteration, const std::vector<CandidateView>& candidates, bool scored)>;
     // Called on the worker's thread when a search ends unstopped; what it returns, when anything,
     // is searched next (unless a Stop came in between).
     using ResultSink = std::function<std::optional<SearchRequest>(const SearchResult& result)>;
 
-    // `threadCount` threads search each position (1 to MAX_SEARCH_THREADS), sharing the table.
-    SearchWorker(IterationSink iterationSink, ResultSink resultSink, int32_t threadCount = 1);
+    SearchWorker(IterationSink iterationSink, ResultSink resultSink, GameSearch search = {});
     ~SearchWorker();
     SearchWorker(const SearchWorker&)            = delete;
     SearchWorker& operator=(const SearchWorker&) = delete;
 
     // Starts a search; the worker must be idle (Stop first).
     void Start(SearchRequest request);
-    // Stops the running search within one node and waits until the worker is idle; the stopped
+    // Stops the running search at once and waits until the worker is idle; the stopped
     // search reports nothing more.
     void Stop();
     bool Busy() const;
@@ -73,14 +83,19 @@ public:
 private:
     void                         Loop();
     std::optional<SearchRequest> Run(const SearchRequest& request);
+    // The pattern search's choice; `line` receives the line its move heads.
+    MoveChoice  ChooseWithPattern(Engine& e, std::vector<CellIndex>& line);
     static void Observe(Engine& e, void* context, int64_t budget, int32_t depth, int32_t elapsedMs);
+    static void ObservePattern(const PatternReport& report, void* context);
 
     IterationSink                       iterationSink;
     ResultSink                          resultSink;
     std::unique_ptr<Engine>             engine;
     std::unique_ptr<TranspositionTable> table;
     std::unique_ptr<RootThreats>        threats = std::make_unique<RootThreats>();
-    std::unique_ptr<SearchThreads>      helpers;  // null for a search on one thread
+    std::unique_ptr<SearchThreads>      helpers;    // null for a search on one thread
+    std::unique_ptr<PatternSearch>      pattern;    // null for the budgeted search
+    std::vector<CandidateView>          rootMoves;  // the pattern search's, once an iteration ends
     StopClock                           clock;
 
     mutable std::mutex           mutex;

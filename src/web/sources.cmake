@@ -30,6 +30,7 @@ add_library(pentad_web STATIC
   src/web/game_table.cpp
   src/web/http_server.cpp
   src/web/json_body.cpp
+  src/web/pattern_thinking.cpp
   src/web/search_worker.cpp
   src/web/stop_clock.cpp
   src/web/thinking.cpp

@@ -268,7 +268,8 @@ HttpAnswer Route(GameTable& games, const HttpRequest& req) {
 }  // namespace
 
 WebServer::WebServer(const WebServerOptions& serverOptions) :
-    options(serverOptions), games(serverOptions.maxGames, serverOptions.threads) {
+    options(serverOptions),
+    games(serverOptions.maxGames, {serverOptions.pattern, serverOptions.threads}) {
     HttpHandlers handlers;
     // Checks every request makes before its route: the host, and JSON for what changes a game.
     handlers.screen = [this](const HttpRequest& req) -> std::optional<HttpResponse> {

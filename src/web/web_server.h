@@ -18,6 +18,8 @@ struct WebServerOptions {
     bool loopbackHostsOnly = true;
     // Threads each game's search runs on (--threads).
     int threads = 1;
+    // The pattern search chooses and studies the moves (--pattern); otherwise the budgeted search.
+    bool pattern = false;
 };
 
 // The largest request body: a whole game of moves fits many times over.

@@ -5,6 +5,7 @@ add_executable(pentad_web_tests
   tests/web/http_client.cpp
   tests/web/game_line_test.cpp
   tests/web/game_review_test.cpp
+  tests/web/search_worker_test.cpp
   tests/web/web_game_test.cpp
   tests/web/web_server_test.cpp
 )

@@ -34,8 +34,8 @@ const Json& Member(const Json& value, const char* key) {
 
 class WebServerTest : public ::testing::Test {
 protected:
-    void Serve(int maxGames, int threads = 1) {
-        server = std::make_unique<WebServer>(WebServerOptions{maxGames, true, threads});
+    void Serve(int maxGames, int threads = 1, bool pattern = false) {
+        server = std::make_unique<WebServer>(WebServerOptions{maxGames, true, threads, pattern});
         port   = server->Bind("127.0.0.1", 0);
         ASSERT_GT(port, 0);
         serving = std::thread([this] { server->Run(); });
@@ -102,6 +102,38 @@ protected:
         return reply.json;
     }
 
+    // The person plays the first free cell of row 0 until the game ends; its last state.
+    Json PlayRowZero(const std::string& id) {
+        Json state = Get(GamePath(id)).json;
+        while (Member(state, "result").is_null()) {
+            const Json& moves  = Member(state, "moves");
+            int         column = 0;
+            auto        taken  = [&](int x) {
+                for (const Json& m : moves)
+                    if (m[0] == x && m[1] == 0)
+                        return true;
+                return false;
+            };
+            while (taken(column))
+                ++column;
+            if (column >= 15) {
+                ADD_FAILURE() << "row 0 is full and the game goes on";
+                break;
+            }
+            const size_t before = moves.size();
+            const Reply  move =
+                Post(GamePath(id) + "/move", R"({"x":)" + std::to_string(column) + R"(,"y":0})");
+            if (move.status != 200) {
+                ADD_FAILURE() << move.body;
+                break;
+            }
+            state = WaitFor(id, [&](const Json& s) {
+                return !Member(s, "result").is_null() || Member(s, "moves").size() == before + 2;
+            });
+        }
+        return state;
+    }
+
     std::unique_ptr<WebServer>  server;
     std::unique_ptr<HttpClient> client;
     std::thread                 serving;
@@ -115,29 +147,9 @@ TEST_F(WebServerTest, AGameIsPlayedThroughTheInterface) {
     EXPECT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("<svg id=\"board\""), std::string::npos);
 
-    const std::string id    = NewGame(R"({"size":15,"human":"black","moveMs":50})");
-    Json              state = Get(GamePath(id)).json;
-    while (Member(state, "result").is_null()) {
-        const Json& moves  = Member(state, "moves");
-        int         column = 0;
-        auto        taken  = [&](int x) {
-            for (const Json& m : moves)
-                if (m[0] == x && m[1] == 0)
-                    return true;
-            return false;
-        };
-        while (taken(column))
-            ++column;
-        ASSERT_LT(column, 15) << "row 0 is full and the game goes on";
-        const size_t before = moves.size();
-        const Reply  move =
-            Post(GamePath(id) + "/move", R"({"x":)" + std::to_string(column) + R"(,"y":0})");
-        ASSERT_EQ(move.status, 200) << move.body;
-        state = WaitFor(id, [&](const Json& s) {
-            return !Member(s, "result").is_null() || Member(s, "moves").size() == before + 2;
-        });
-    }
-    const Json& result = Member(state, "result");
+    const std::string id     = NewGame(R"({"size":15,"human":"black","moveMs":50})");
+    const Json        state  = PlayRowZero(id);
+    const Json&       result = Member(state, "result");
     EXPECT_EQ(Member(result, "winner"), "white");
     EXPECT_GE(Member(result, "five").size(), 5u);
     EXPECT_EQ(Member(state, "moves").size() % 2, 0u);  // White made the last move
@@ -435,6 +447,36 @@ TEST_F(WebServerTest, SearchesRunOnTheThreadsGiven) {
         id, [](const Json& s) { return Iterations(s) >= 1; }, 60);
     const Reply reply = Post(GamePath(id) + "/analyse", R"({"on":false})");
     EXPECT_FALSE(Thinking(reply.json));
+}
+
+// --pattern: the pattern search plays the same game to its five, and the thinking of each move
+// shows its iterations, its root moves (unscored) and its choice heading the last line.
+TEST_F(WebServerTest, ThePatternSearchPlaysAndShowsItsIterations) {
+    TearDown();
+    Serve(2, 2, true);
+    const std::string id    = NewGame(R"({"size":15,"human":"black","moveMs":50})");
+    const Json        state = PlayRowZero(id);
+    EXPECT_EQ(Member(Member(state, "result"), "winner"), "white");
+
+    // A position that Pentad searches: iterations deepen one by one, each with its line.
+    ASSERT_EQ(
+        Post(GamePath(id) + "/position", R"({"moves":[[7,7],[8,8],[7,8],[8,7],[6,9]]})").status,
+        200);
+    const Json played =
+        WaitFor(id, [](const Json& s) { return Member(s, "moves").size() == 6 && !Thinking(s); });
+    const Json& t     = Member(played, "thinking");
+    const Json& steps = Member(t, "iterations");
+    ASSERT_GE(steps.size(), 1u) << t.dump();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(Member(steps[i], "depth"), int(i) + 1);
+        EXPECT_TRUE(Member(steps[i], "score").is_number());
+        EXPECT_FALSE(Member(steps[i], "line").empty());
+    }
+    EXPECT_EQ(Member(t, "scored"), false);
+    EXPECT_GE(Member(t, "candidates").size(), 2u);
+    const Json& choice = Member(t, "choice");
+    EXPECT_EQ(Member(choice, "move"), Member(played, "moves").back());
+    EXPECT_EQ(Member(choice, "line")[0], Member(choice, "move"));
 }
 
 TEST_F(WebServerTest, ANewGameBeyondTheLimitReplacesTheLongestIdleOrIsRefused) {
