@@ -1,12 +1,14 @@
 // pentad-web: a board in the browser to play Pentad, watch it think and study games.
 //
 //   pentad-web [--port N] [--open] [--listen ADDRESS] [--max-games N] [--threads N]
+//              [--pattern | --classic]
 //
 // Serves one page on 127.0.0.1 (port 8080 unless --port says otherwise; 0 takes any free port)
 // and prints its address; --open starts the system's browser on it. --listen serves on another
 // address, which anyone who reaches it can use. The engine runs in this process: each game has its
 // own engine, searching on a thread of its own (on --threads threads, 1 unless told, at most the
-// threads this machine runs at once), and at most --max-games games (8) are kept.
+// threads this machine runs at once), and at most --max-games games (8) are kept. Its moves,
+// hints and analyses come from the budgeted search, or with --pattern from the pattern search.
 
 #include <algorithm>
 #include <cstdio>
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
             "pentad-web: --threads %d capped at %d (the threads this machine runs at once)\n",
             options->threads, threads);
-    pentad::WebServer server({options->maxGames, !options->listen, threads});
+    pentad::WebServer server({options->maxGames, !options->listen, threads, options->pattern});
     const int         port = server.Bind(options->host, options->port);
     if (port < 0) {
         std::fprintf(stderr, "pentad-web: cannot listen on %s port %d\n", options->host.c_str(),

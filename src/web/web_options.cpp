@@ -18,6 +18,8 @@ constexpr HelpLine OPTIONS[] = {
     {"--listen ADDRESS", "serve on ADDRESS instead of 127.0.0.1, for anyone who reaches it"},
     {"--max-games N", "keep at most N games (1 to 64; 8)"},
     {"--threads N", "search each game on N threads (1 to 64, at most the machine's; 1)"},
+    {"--pattern", "choose and study moves with the pattern search"},
+    {"--classic", "choose and study moves with the budgeted search (the default)"},
 };
 
 }  // namespace
@@ -34,6 +36,8 @@ std::optional<WebOptions> ParseWebOptions(int argc, const char* const* argv, std
         const bool             hasValue = i + 1 < argc;
         if (arg == "--open") {
             options.open = true;
+        } else if (arg == "--pattern" || arg == "--classic") {
+            options.pattern = arg == "--pattern";
         } else if (arg == "--port" && hasValue) {
             const std::optional<int64_t> port = ParseSigned(argv[++i]);
             if (!port || *port < 0 || *port > 65535) {

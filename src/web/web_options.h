@@ -15,7 +15,8 @@ struct WebOptions {
     bool        open     = false;
     bool        listen   = false;  // --listen gave the host: no loopback-only checks
     int         maxGames = 8;
-    int         threads  = 1;  // of each game's search
+    int         threads  = 1;      // of each game's search
+    bool        pattern  = false;  // the pattern search instead of the budgeted search
 };
 
 constexpr int MAX_WEB_GAMES = 64;

@@ -58,7 +58,8 @@ TEST(ProgramHelp, HelpListsEveryOptionAndVersionNamesTheProgram) {
     };
 #ifdef PENTAD_WEB_BINARY
     cases.push_back({PENTAD_WEB_BINARY, "pentad-web",
-        {"--port N", "--open", "--listen ADDRESS", "--max-games N", "--threads N"},
+        {"--port N", "--open", "--listen ADDRESS", "--max-games N", "--threads N", "--pattern",
+            "--classic"},
         "--max-games 65"});
 #endif
     for (const ProgramCase& c : cases) {

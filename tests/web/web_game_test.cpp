@@ -154,5 +154,34 @@ TEST(WebOptions, ThreadsAreANumberInTheSearchsRange) {
     }
 }
 
+// --pattern and --classic name the search as pentad-analyse and pbrain-pentad do: the last one
+// given counts, the budgeted search by default; neither takes a value.
+TEST(WebOptions, PatternAndClassicChooseTheSearch) {
+    struct Case {
+        std::vector<const char*> args;
+        int                      pattern;  // 1: the pattern search, 0: the budgeted, -1: refused
+    } cases[] = {
+        {{"pentad-web"}, 0},
+        {{"pentad-web", "--pattern"}, 1},
+        {{"pentad-web", "--classic"}, 0},
+        {{"pentad-web", "--pattern", "--classic"}, 0},
+        {{"pentad-web", "--classic", "--threads", "2", "--pattern"}, 1},
+        {{"pentad-web", "--pattern", "1"}, -1},
+        {{"pentad-web", "--pattern=yes"}, -1},
+        {{"pentad-web", "--Pattern"}, -1},
+        {{"pentad-web", "pattern"}, -1},
+    };
+
+    for (const Case& c : cases) {
+        std::string error;
+        const auto  options = ParseWebOptions(int(c.args.size()), c.args.data(), error);
+        ASSERT_EQ(options.has_value(), c.pattern >= 0) << c.args.back() << ": " << error;
+        if (options)
+            EXPECT_EQ(options->pattern, c.pattern == 1) << c.args.back();
+        else
+            EXPECT_EQ(error, "unknown argument " + std::string(c.args.back()));
+    }
+}
+
 }  // namespace
 }  // namespace pentad
