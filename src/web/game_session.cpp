@@ -36,7 +36,7 @@ GameSession::GameSession(
     std::string gameId, const GameSettings& gameSettings, uint32_t gameSeed, GameSearch search) :
     id(std::move(gameId)),
     settings(gameSettings), game(gameSettings.size), shownSince(std::chrono::steady_clock::now()),
-    seed(gameSeed), lastActive(std::chrono::steady_clock::now()),
+    seed(gameSeed), patternSearch(search.pattern), lastActive(std::chrono::steady_clock::now()),
     worker([this](const IterationView&           iteration,
                const std::vector<CandidateView>& candidates,
                bool scored) { OnIteration(iteration, candidates, scored); },

@@ -173,6 +173,7 @@ private:
     bool                                  closed  = false;
     int                                   streams = 0;
     uint32_t                              seed;
+    const bool                            patternSearch;  // the pattern search, not the budgeted
     std::chrono::steady_clock::time_point lastActive;
 
     SearchWorker worker;  // last: its thread stops before the state it reports into goes

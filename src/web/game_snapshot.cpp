@@ -45,6 +45,7 @@ std::string GameSession::SnapshotLocked() const {
     out["analysing"] = analysing;
     out["moveMs"]    = settings.moveMs;
     out["gameMs"]    = settings.gameMs;
+    out["search"]    = patternSearch ? "pattern" : "classic";
     out["usedMs"]    = Json::array({usedMs[BLACK], usedMs[WHITE]});
     out["moves"]     = CellsJson(game.Moves());
     out["line"]      = GameLineJson(line);

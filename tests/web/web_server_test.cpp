@@ -153,6 +153,7 @@ TEST_F(WebServerTest, AGameIsPlayedThroughTheInterface) {
     EXPECT_EQ(Member(result, "winner"), "white");
     EXPECT_GE(Member(result, "five").size(), 5u);
     EXPECT_EQ(Member(state, "moves").size() % 2, 0u);  // White made the last move
+    EXPECT_EQ(Member(state, "search"), "classic");
 
     // The stream opens with the whole state as an event.
     const std::string stream = client->ReadStream(GamePath(id) + "/events",
@@ -457,6 +458,7 @@ TEST_F(WebServerTest, ThePatternSearchPlaysAndShowsItsIterations) {
     const std::string id    = NewGame(R"({"size":15,"human":"black","moveMs":50})");
     const Json        state = PlayRowZero(id);
     EXPECT_EQ(Member(Member(state, "result"), "winner"), "white");
+    EXPECT_EQ(Member(state, "search"), "pattern");
 
     // A position that Pentad searches: iterations deepen one by one, each with its line.
     ASSERT_EQ(
