@@ -21,9 +21,9 @@ uint64_t Speed(uint64_t positions, int32_t elapsedMs) {
 
 }  // namespace
 
-std::vector<CellIndex> LineOfReport(const int16_t* line) {
+std::vector<CellIndex> LineOfReport(const int16_t* line, int capacity) {
     std::vector<CellIndex> cells;
-    for (int k = 1; k <= line[0] && k <= PVS_PLY_NB; ++k)
+    for (int k = 1; k <= line[0] && k <= capacity; ++k)
         if (line[k] >= 0 && line[k] < CELL_NB)
             cells.push_back(line[k]);
     return cells;
@@ -37,7 +37,7 @@ IterationView ViewPatternIteration(const PatternReport& report, int32_t elapsedM
     view.positions = report.nodes;
     view.speed     = Speed(report.nodes, elapsedMs);
     view.elapsedMs = elapsedMs;
-    view.line      = LineOfReport(report.line);
+    view.line      = LineOfReport(report.line, PVS_PLY_NB);
     // The search's own time leaves out the threat checks before it; the page times the move.
     PatternReport timed = report;
     timed.elapsedMs     = elapsedMs;
@@ -50,6 +50,8 @@ IterationView ViewPatternIteration(const PatternReport& report, int32_t elapsedM
 
 std::optional<IterationView> ViewPatternDecision(
     const PatternResult& result, const ThreatReport& threats, CellIndex move, int32_t elapsedMs) {
+    if (result.decision == PatternDecision::SEARCHED)
+        return std::nullopt;
     IterationView view;
     view.elapsedMs = elapsedMs;
     view.line      = {move};
@@ -57,8 +59,8 @@ std::optional<IterationView> ViewPatternDecision(
                  + "," + std::to_string(YOf(move));  // as the pipe engine's MESSAGE says it
     view.decided = true;
     switch (result.decision) {
-    case PatternDecision::SEARCHED:
-        return std::nullopt;
+    case PatternDecision::SEARCHED:  // none, as said above
+        break;
     case PatternDecision::WIN_NOW:
     case PatternDecision::WIN_IN_3:
         view.score     = result.report.score;
@@ -70,7 +72,7 @@ std::optional<IterationView> ViewPatternDecision(
         view.positions = threats.nodes;
         view.decidedBy = ROOT_DECIDED_THREAT_WIN;
         view.outcome   = 1;
-        if (const std::vector<CellIndex> line = LineOfReport(threats.own.line);
+        if (const std::vector<CellIndex> line = LineOfReport(threats.own.line, THREAT_PLY_NB);
             !line.empty() && line[0] == move)
             view.line = line;
         break;

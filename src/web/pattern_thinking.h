@@ -14,8 +14,9 @@
 
 namespace pentad {
 
-// A line of the pattern search or the threat solver ([0] its length) as cells.
-std::vector<CellIndex> LineOfReport(const int16_t* line);
+// A line of the pattern search or the threat solver ([0] its length, then at most `capacity`
+// moves) as cells.
+std::vector<CellIndex> LineOfReport(const int16_t* line, int capacity);
 
 // One completed iteration, `elapsedMs` on the move's clock; its message is the pipe engine's
 // MESSAGE of the iteration, timed the same.

@@ -117,7 +117,7 @@ MoveChoice SearchWorker::ChooseWithPattern(Engine& e, std::vector<CellIndex>& li
         ChoosePatternMove(e, *pattern, threats.get(), &ObservePattern, this, &detail);
     if (choice.status != ChoiceStatus::OK || clock.Stopped())
         return choice;
-    line = LineOfReport(detail.report.line);
+    line = LineOfReport(detail.report.line, PVS_PLY_NB);
     // A move decided before any iteration is shown as one, as the root analysis's decisions are.
     if (const std::optional<IterationView> decided = ViewPatternDecision(
             detail, threats->Report(), CellIndex(choice.move), clock.Milliseconds())) {

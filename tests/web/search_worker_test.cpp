@@ -92,6 +92,9 @@ TEST(WebSearchWorker, ThePatternSearchsMoveHeadsItsLineAndItsIterations) {
             ROOT_DECIDED_WIN, {{2, 7}, {7, 7}}},
         {"White blocks the four", {{3, 7}, {2, 7}, {4, 7}, {10, 3}, {5, 7}, {12, 5}, {6, 7}},
             ROOT_DECIDED_ONLY_MOVE, {{7, 7}}},
+        {"Black's four-three, the threat solver's",
+            {{5, 7}, {4, 7}, {6, 7}, {0, 14}, {7, 7}, {14, 14}, {8, 5}, {14, 0}, {8, 6}, {0, 0}},
+            ROOT_DECIDED_THREAT_WIN, {}},
     };
 
     for (const Case& c : cases) {
@@ -130,6 +133,7 @@ TEST(WebSearchWorker, ThePatternSearchsMoveHeadsItsLineAndItsIterations) {
             }
         } else {
             EXPECT_EQ(run.iterations.size(), 1u);
+            EXPECT_EQ(last.outcome, c.decidedBy == ROOT_DECIDED_ONLY_MOVE ? 0 : 1);
         }
 
         EXPECT_FALSE(run.anyScored);
