@@ -1,7 +1,7 @@
 """The board as players expect it, in headless Chromium: a page that never freezes (quick reloads,
 six tabs on one game, a refused stream), one truth for the best move, scores as players read them,
-a whole game analysed, a board that fits the window with players' coordinates, and self-play only
-in a game that goes on, its record naming each side as it was played.
+a whole game analysed, a board that fits the window with players' coordinates, self-play only in a
+game that goes on, its record naming each side as it was played, and the pattern search's thinking.
 """
 
 import os
@@ -13,7 +13,7 @@ import time
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select
 
-from browser_page import choose_cell, click_cell, save_record, state, wait
+from browser_page import choose_cell, click_cell, save_record, start_server, state, wait
 
 LETTERS = "ABCDEFGHIJKLMNOPQRST"
 
@@ -418,3 +418,44 @@ def check_self_play(driver, downloads):
     if "\nPerson and Pentad (Black)\nPentad (White)\n" not in text:
         fail("the record names the sides wrongly:\n" + text)
     print("self-play ended with its game: " + text_of(driver, "status"))
+
+
+# 7. The pattern search.
+
+def check_pattern_search(driver, command):
+    """pentad-web --pattern: an analysis names the pattern search, its iterations fill the table,
+    and its root moves are shaded alike and unnumbered, under their own legend."""
+    server, url = start_server(command + ["--pattern"])
+    try:
+        driver.get(url)
+        wait(driver, lambda d: state(d) is not None and state(d)["search"] == "pattern",
+             "a game of the pattern search")
+        new_game(driver, human="white", move_ms=100)  # White, the person, to move after five
+        load_moves(driver, [(7, 7), (8, 8), (7, 8), (8, 7), (6, 9)])
+        click(driver, "analyse")
+        wait(driver, lambda d: state(d)["thinking"]
+             and len(state(d)["thinking"]["iterations"]) >= 3,
+             "three iterations of the pattern search", seconds=60)
+        title, shaded, numbered, legends, depths = js(driver, """
+            const board = document.getElementById("board");
+            return [document.getElementById("thinking-title").textContent,
+                    board.querySelectorAll("g.candidate").length,
+                    board.querySelectorAll("g.candidate text").length,
+                    ["candidates-ranked", "candidates-pattern"].map(
+                        (id) => document.getElementById(id).offsetParent !== null),
+                    [...document.querySelectorAll("#iterations tbody tr")].map(
+                        (tr) => tr.cells[0].textContent)];""")
+        click(driver, "analyse")
+        wait(driver, lambda d: idle(state(d)), "the pattern search's analysis stopped")
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+    if "with the pattern search" not in title:
+        fail("the thinking does not name the pattern search: " + title)
+    if shaded < 2 or numbered:
+        fail(f"{shaded} root moves shaded, {numbered} numbered")
+    if legends != [False, True]:
+        fail(f"the candidates' legends shown (ranked, pattern): {legends}")
+    if len(depths) < 3 or not all(re.fullmatch(r"\d+(–\d+)?", d) for d in depths):
+        fail(f"the table's depths: {depths}")
+    print(f"the pattern search: {len(depths)} rows, {shaded} root moves shaded alike")

@@ -7,7 +7,7 @@ analyses an earlier position and stops the analysis, jumps through the score gra
 same game after a reload and in a second tab, plays on and saves the record with its times.
 Between them and after them come the players' checks of browser_players.py: the game played
 analysed whole, the page in windows from a phone's to a wide screen, coordinates, the clock, hints,
-scores, self-play, and a page that never freezes.
+scores, self-play, a page that never freezes, and the page of pentad-web --pattern.
 
     browser_test.py [--run-with RUNNER] PENTAD_WEB [--screenshots DIR]
 
@@ -47,7 +47,8 @@ def main():
     work = tempfile.mkdtemp(prefix="pentad-web-test-")
     downloads = os.path.join(work, "downloads")
     os.mkdir(downloads)
-    server, url = start_server(([args.run_with] if args.run_with else []) + [args.program])
+    command = ([args.run_with] if args.run_with else []) + [args.program]
+    server, url = start_server(command)
     driver = None
     try:
         driver = start_browser(os.path.join(work, "profile"), downloads)
@@ -136,6 +137,7 @@ def main():
         browser_players.check_readable_scores(driver)
         browser_players.check_self_play(driver, downloads)
         browser_players.check_never_freezes(driver, url)
+        browser_players.check_pattern_search(driver, command)
         print("1 passed, 0 failed")
     finally:
         if driver:
