@@ -214,7 +214,8 @@ def check_readable_scores(driver):
     click(driver, "analyse")
     wait(driver, lambda d: idle(state(d)), "the analysis stopped")
     panel = driver.find_element(By.ID, "side").text
-    if re.search(r"\b3\d{4}\b", panel):
+    # A win scores 32000 less its plies; counts of positions may hold any digits.
+    if re.search(r"\b3(1\d{3}|2000)\b", panel):
         fail("a raw win score is on the page: " + panel)
     if not re.search(r"White wins in \d+", text_of(driver, "eval-text")):
         fail("the bar does not say White wins: " + text_of(driver, "eval-text") + "; thinking: "
