@@ -355,6 +355,9 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
         if (!pattern || pattern->Threads() != threadCount)
             pattern = std::make_unique<PatternSearch>(threadCount);
         pattern->features          = options.patternFeatures;
+        // Against the same build emptying its table every move: 320 / 600, +23 (+2 .. +44), at
+        // 300 ms a move, 10 s a game.
+        pattern->keepTable = true;
         const EvalWeights& weights = options.handSetWeights ? HandSetWeights() : ActiveWeights();
         choice = ChoosePatternMove(e, *pattern, options.threatSearch ? threats.get() : nullptr,
             &ReportPatternIteration, out, &detail, weights);

@@ -56,6 +56,15 @@ PatternSearch::PatternSearch(int threads) {
 
 PatternSearch::~PatternSearch() = default;
 
+bool PatternSearch::FollowsLastRoot(const PatternBoard& root) const {
+    if (lastRootSize != root.Size() || root.StoneCount() <= lastRootStones)
+        return false;
+    for (int cell = 0; cell < CELL_NB; ++cell)
+        if (lastRoot[cell] != EMPTY && lastRoot[cell] != root.StoneAt(cell))
+            return false;
+    return true;
+}
+
 PatternResult PatternSearch::Search(const PatternBoard& root,
     TranspositionTable&                                 table,
     Clock&                                              clock,
@@ -68,8 +77,15 @@ PatternResult PatternSearch::Search(const PatternBoard& root,
     main.clock             = &clock;
     main.deadline          = limits.hardMs;
     main.raise             = &stop;
-    table.Clear();
-    main.Start(root, &table, &stop, features);
+    // Kept entries carry no iteration tags: an earlier search's would keep its entries from this
+    // one's, as if they came from a later iteration.
+    if (!keepTable || !FollowsLastRoot(root))
+        table.Clear();
+    for (int cell = 0; cell < CELL_NB; ++cell)
+        lastRoot[cell] = uint8_t(root.StoneAt(cell));
+    lastRootSize   = root.Size();
+    lastRootStones = root.StoneCount();
+    main.Start(root, &table, &stop, features, !keepTable);
 
     PatternResult   result;
     const MoveList& rootList = main.RootList();
@@ -108,7 +124,7 @@ PatternResult PatternSearch::Search(const PatternBoard& root,
     std::vector<std::thread> helpers;
     for (size_t k = 1; k < workers.size(); ++k) {
         workers[k]->raise = nullptr;
-        workers[k]->Start(root, &table, &stop, features);
+        workers[k]->Start(root, &table, &stop, features, !keepTable);
         // Half the helpers search a depth ahead, so that the threads spread over the tree.
         helpers.emplace_back(
             RunHelper, std::ref(*workers[k]), 1 + int(k % 2), limits.maxDepth, std::cref(stop));
@@ -165,6 +181,9 @@ PatternResult PatternSearch::Search(const PatternBoard& root,
         std::memcpy(report.line, main.Line(), sizeof(int16_t) * (main.Line()[0] + 1));
         if (report.line[0] == 0)
             report.line[0] = 1, report.line[1] = int16_t(best);
+        result.rankedCount = main.RootMoveCount();
+        for (int i = 0; i < result.rankedCount; ++i)
+            result.ranked[i] = main.RootMoveAt(i).cell;
         if (observer)
             observer(report, context);
 

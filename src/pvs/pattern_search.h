@@ -80,9 +80,18 @@ public:
         void*                                context  = nullptr);
 
     PvsFeatures features;
+    // The table keeps what the last search stored when the new root follows from the last one
+    // (the same board with more stones): the replies it searched are known at once. Otherwise,
+    // and always when false, the table is emptied.
+    bool keepTable = false;
 
 private:
+    bool FollowsLastRoot(const PatternBoard& root) const;
+
     std::vector<std::unique_ptr<PvsWorker>> workers;  // [0] the main thread's
+    uint8_t lastRoot[CELL_NB] = {};                   // the stones of the last search's root
+    int     lastRootSize      = 0;                    // 0: none yet
+    int     lastRootStones    = 0;
 };
 
 }  // namespace pentad

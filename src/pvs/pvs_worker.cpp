@@ -95,8 +95,10 @@ bool SetPvsFeature(PvsFeatures& f, const char* name, bool on) {
 void PvsWorker::Start(const PatternBoard& root,
     TranspositionTable*                   t,
     const std::atomic<bool>*              stopFlag,
-    const PvsFeatures&                    f) {
+    const PvsFeatures&                    f,
+    bool                                  tags) {
     board          = root;
+    tagIterations  = tags;
     table          = t;
     stop           = stopFlag;
     features       = f;
@@ -387,7 +389,8 @@ int32_t PvsWorker::Search(int ply, int depth, int32_t alpha, int32_t beta, bool 
         best = UNPROVEN_LOSS;
     const int bound = best >= beta ? LOWER_BOUND : best > originalAlpha ? EXACT : UPPER_BOUND;
     if (excluded < 0)
-        table->Store(key, StoreDepth(depth), bestMove, ToTable(best, ply), bound, iteration);
+        table->Store(key, StoreDepth(depth), bestMove, ToTable(best, ply), bound,
+            tagIterations ? iteration : 0);
     return best;
 }
 

@@ -73,10 +73,14 @@ struct RootMove {
 class PvsWorker {
 public:
     // A new move's search from `root`, the side to move's turn; the stop flag ends it at once.
+    // With `tagIterations`, each entry it stores carries its iteration, and an entry of the same
+    // position from a later iteration (a helper's, ahead) is kept; without, entries carry no tag,
+    // for a table that keeps earlier moves' entries.
     void Start(const PatternBoard& root,
         TranspositionTable*        table,
         const std::atomic<bool>*   stop,
-        const PvsFeatures&         features);
+        const PvsFeatures&         features,
+        bool                       tagIterations = true);
 
     // The root's own move list (decided moves and the root moves).
     const MoveList& RootList() const { return rootList; }
@@ -117,7 +121,8 @@ private:
     TranspositionTable*      table = nullptr;
     const std::atomic<bool>* stop  = nullptr;
     PvsFeatures              features;
-    int                      iteration = 0;
+    int                      iteration     = 0;
+    bool                     tagIterations = true;
     std::atomic<uint64_t>    nodes{0};
     uint32_t                 clockCountdown = 0;
 

@@ -156,6 +156,53 @@ TEST_F(PatternSearchRuns, OneThreadAtAFixedDepthRepeatsItself) {
     }
 }
 
+// A search that keeps the table gains where the root follows the last one, as after the reply
+// the last search expected; any other root, or the same one again, is searched exactly as by a
+// fresh search.
+TEST_F(PatternSearchRuns, AKeptTableServesOnlyARootThatFollows) {
+    std::mt19937 random(11);
+    uint64_t     keptNodes = 0, freshNodes = 0;
+    int          followed = 0;
+    for (int trial = 0; trial < 8; ++trial) {
+        const std::vector<int> game = RandomGame(random, BOARD_SIZE, 14 + trial * 2);
+        PatternBoard           before, other;
+        before.Reset(BOARD_SIZE);
+        other.Reset(BOARD_SIZE);
+        for (size_t k = 0; k < game.size(); ++k) {
+            before.Put(game[k]);
+            if (k > 0)
+                other.Put(TransformCell(int16_t(game[k]), 1, BOARD_SIZE));
+        }
+        PatternSearch kept;
+        kept.keepTable        = true;
+        const PatternResult r = Search(kept, before, 6);
+        if (r.decision != PatternDecision::SEARCHED || r.report.line[0] < 3)
+            continue;
+        // The ranking of the last iteration starts with the move played.
+        ASSERT_GT(r.rankedCount, 0);
+        EXPECT_EQ(r.ranked[0], r.move);
+        PatternBoard after = before;
+        after.Put(r.report.line[1]);
+        after.Put(r.report.line[2]);
+        const PatternResult follows = Search(kept, after, 6);
+        PatternSearch       fresh;
+        const PatternResult alone = Search(fresh, after, 6);
+        ++followed;
+        keptNodes += follows.report.nodes;
+        freshNodes += alone.report.nodes;
+
+        for (const PatternBoard* root : {&after, &other}) {
+            const PatternResult a = Search(kept, *root, 6);
+            const PatternResult b = Search(fresh, *root, 6);
+            EXPECT_EQ(a.move, b.move) << trial;
+            EXPECT_EQ(a.report.nodes, b.report.nodes) << trial;
+            EXPECT_EQ(a.report.score, b.report.score) << trial;
+        }
+    }
+    EXPECT_GT(followed, 2);
+    EXPECT_LT(keptNodes, freshNodes);
+}
+
 // A clock that moves on by a millisecond at every reading: the deadline cuts the iterations at
 // every possible place.
 struct TickingClock : Clock {
