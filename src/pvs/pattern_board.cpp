@@ -161,7 +161,8 @@ void PatternBoard::Refresh(int cell) {
 }
 
 // Cells without a threat are not kept in a set: nothing asks for them, and most cells have none.
-void PatternBoard::MoveClass(int s, int cell, int from, int to) {
+// Inlined: it runs for every class change of every stone put and taken.
+[[gnu::always_inline]] inline void PatternBoard::MoveClass(int s, int cell, int from, int to) {
     if (from != T_NONE) {
         threatCells[s][from].Remove(cell);
         --threatCount[s][from];
