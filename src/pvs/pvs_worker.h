@@ -48,11 +48,12 @@ struct PvsFeatures {
     // The static value averaged over this ply and the last: with it 102 / 200, +7 (-25 .. +39).
     // Off until a match decides.
     bool averageEval = false;
-    // The table's move searched a ply deeper when every other move falls well short of it (from
-    // depth 8): with it 107 / 200, +24 (-16 .. +65) at 1 s a move, 30 s a game, then on 300 other
-    // openings 368 / 600, +80 (+58 .. +103). Against Rapfi (60 openings, both colours) the
-    // pattern search scored 20 / 120 with it and 10 / 120 without it at a quarter of Rapfi's time
-    // (1 s / 30 s), and 4 / 120 against 3 / 120 at 500 ms a move.
+    // The table's move searched a ply deeper when every other move falls well short of it (then
+    // from depth 8; the depth it starts at now has its own matches): with it 107 / 200, +24 (-16
+    // .. +65) at 1 s a move, 30 s a game, then on 300 other openings 368 / 600, +80 (+58 .. +103).
+    // Against Rapfi (60 openings, both colours) the pattern search scored 20 / 120 with it and 10 /
+    // 120 without it at a quarter of Rapfi's time (1 s / 30 s), and 4 / 120 against 3 / 120 at 500
+    // ms a move.
     bool singularExtension = true;
     // Open threes (made or blocked) are reduced and counted like quiet moves; only fours and
     // blocks of double threats stay exempt: with it 100 / 200, +0 (-41 .. +41), at 300 ms a move
