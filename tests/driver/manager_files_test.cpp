@@ -172,12 +172,13 @@ TEST(ManagerFiles, ProgramKeepsTheMillisecondLimit) {
         const auto        took    = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(test::ExitStatusOf(status), 0);
         // Without INFO.DAT the share of 60 s (2307 ms) is the limit, and the search of this opening
-        // (about 790,000 positions) ends its schedule after well over a second; kept to 1000 ms,
-        // it would stop at its 500 ms deadline.
+        // (about 790,000 positions) ends its schedule after 0.9 to 1.1 s, as fast as the machine
+        // is; kept to 1000 ms, it would stop at its 500 ms deadline. The bound lies between the
+        // two, clear of both.
         if (withInfo)
             EXPECT_LT(took, std::chrono::milliseconds(1500));
         else
-            EXPECT_GT(took, std::chrono::milliseconds(1000));
+            EXPECT_GT(took, std::chrono::milliseconds(750));
     }
 }
 
