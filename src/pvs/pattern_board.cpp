@@ -76,27 +76,31 @@ const NeighbourhoodMasks& Masks() {
     return *masks;
 }
 
-uint64_t SplitMix(uint64_t x) {
+constexpr uint64_t SplitMix(uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
     return x ^ (x >> 31);
 }
 
+// Built at compile time: a key costs a load, with no check of a first use.
+struct StoneKeys {
+    uint64_t of[2][CELL_NB];
+};
+
+constexpr StoneKeys MakeStoneKeys() {
+    StoneKeys k{};
+    for (int s = 0; s < 2; ++s)
+        for (int i = 0; i < CELL_NB; ++i)
+            k.of[s][i] = SplitMix(uint64_t(s * CELL_NB + i) + 0x5EED);
+    return k;
+}
+
+constexpr StoneKeys STONE_KEYS = MakeStoneKeys();
+
 }  // namespace
 
-uint64_t StoneKey(Colour c, int cell) {
-    static const auto keys = [] {
-        struct Keys {
-            uint64_t of[2][CELL_NB];
-        } k{};
-        for (int s = 0; s < 2; ++s)
-            for (int i = 0; i < CELL_NB; ++i)
-                k.of[s][i] = SplitMix(uint64_t(s * CELL_NB + i) + 0x5EED);
-        return k;
-    }();
-    return keys.of[Side(c)][cell];
-}
+uint64_t StoneKey(Colour c, int cell) { return STONE_KEYS.of[Side(c)][cell]; }
 
 uint64_t PatternBoard::KeyAfter(int cell) const { return key ^ StoneKey(toMove, cell); }
 
@@ -109,7 +113,9 @@ void PatternBoard::Reset(int boardSize, const EvalWeights& w) {
     std::memset(threatCount, 0, sizeof threatCount);
     std::memset(ownSum, 0, sizeof ownSum);
     std::memset(otherSum, 0, sizeof otherSum);
-    masks = Masks().of[size - MIN_BOARD_SIZE];
+    masks        = Masks().of[size - MIN_BOARD_SIZE];
+    linePatterns = LinePatternTable();
+    codeTables   = &CellCodes();
     std::memset(lineCode, 0, sizeof lineCode);
     std::memset(forwardSpan, 0, sizeof forwardSpan);
     std::memset(backwardSpan, 0, sizeof backwardSpan);
@@ -148,8 +154,8 @@ void PatternBoard::Reset(int boardSize, const EvalWeights& w) {
 }
 
 void PatternBoard::Refresh(int cell) {
-    const uint8_t* table = LinePatternTable();
-    const auto&    codes = CellCodes();
+    const uint8_t* table = linePatterns;
+    const auto&    codes = *codeTables;
     for (int s = 0; s < 2; ++s) {
         uint8_t* p = pattern[s][cell];
         for (int d = 0; d < DIRECTION_NB; ++d)
@@ -192,8 +198,8 @@ void PatternBoard::Count(int cell) {
 template<bool Putting>
 void PatternBoard::UpdateLines(int cell, Colour c) {
     const int      own = Side(c), opp = 1 - own;
-    const uint8_t* table = LinePatternTable();
-    const auto&    codes = CellCodes();
+    const uint8_t* table = linePatterns;
+    const auto&    codes = *codeTables;
     for (int d = 0; d < DIRECTION_NB; ++d) {
         const int step  = DIRECTION_STEP[d];
         auto      visit = [&](int n, int weight) {
@@ -257,7 +263,8 @@ void PatternBoard::Take() {
     stone[cell]       = EMPTY;
     key ^= StoneKey(c, cell);
     UpdateLines<false>(cell, c);
-    Refresh(cell);
+    // The cell's patterns, codes and classes stayed as they were while it held the stone (only
+    // empty cells' change): it only comes back into the sums and sets.
     Count(cell);
     empty.Add(cell);
     candidates = nearBefore[stoneCount];

@@ -96,23 +96,25 @@ private:
     uint64_t           key        = 0;
     const EvalWeights* weights    = nullptr;
 
-    int16_t        moves[CELL_NB];
-    uint8_t        stone[CELL_NB];
-    uint8_t        forwardSpan[CELL_NB][DIRECTION_NB];
-    uint8_t        backwardSpan[CELL_NB][DIRECTION_NB];
-    uint16_t       lineCode[2][CELL_NB][DIRECTION_NB];
-    uint8_t        pattern[2][CELL_NB][DIRECTION_NB];
-    uint16_t       quad[2][CELL_NB];  // PatternQuad of the four patterns
-    uint16_t       code[2][CELL_NB];
-    uint8_t        threat[2][CELL_NB];
-    CellSet        threatCells[2][THREAT_CLASS_NB];
-    int16_t        threatCount[2][THREAT_CLASS_NB];
-    int32_t        ownSum[2];
-    int32_t        otherSum[2];
-    CellSet        candidates;
-    CellSet        empty;
-    CellSet        nearBefore[CELL_NB];  // the candidates before stone k was put
-    const CellSet* masks = nullptr;      // each cell's neighbourhood on this board
+    int16_t               moves[CELL_NB];
+    uint8_t               stone[CELL_NB];
+    uint8_t               forwardSpan[CELL_NB][DIRECTION_NB];
+    uint8_t               backwardSpan[CELL_NB][DIRECTION_NB];
+    uint16_t              lineCode[2][CELL_NB][DIRECTION_NB];
+    uint8_t               pattern[2][CELL_NB][DIRECTION_NB];
+    uint16_t              quad[2][CELL_NB];  // PatternQuad of the four patterns
+    uint16_t              code[2][CELL_NB];
+    uint8_t               threat[2][CELL_NB];
+    CellSet               threatCells[2][THREAT_CLASS_NB];
+    int16_t               threatCount[2][THREAT_CLASS_NB];
+    int32_t               ownSum[2];
+    int32_t               otherSum[2];
+    CellSet               candidates;
+    CellSet               empty;
+    CellSet               nearBefore[CELL_NB];     // the candidates before stone k was put
+    const CellSet*        masks        = nullptr;  // each cell's neighbourhood on this board
+    const uint8_t*        linePatterns = nullptr;  // the tables, looked up once
+    const CellCodeTables* codeTables   = nullptr;
 };
 
 // The Zobrist key of a stone; fixed, so that searches are the same on every run.
