@@ -5,12 +5,16 @@
 //   pentad-fit [--out FILE] [--k K] [--score-share X] [--regularise X] [--rate X] [--steps N]
 //              [--threads N] [--validation-every N] [--from-built-in] [--ordering]
 //              [--ordering-only] [--ordering-rate X] [--ordering-regularise X]
-//              [--records DIR]... DATA...
+//              [--line-codes] [--records DIR]... DATA...
 //
 // It prints the held-out loss of the hand-set tables and of the fitted ones (rounded as the
 // engine holds them); --out writes the fitted tables as src/pvs/fitted_weights.cpp is written.
+// --line-codes fits a value per line shape beside the tables, to measure what it would explain;
+// the engine reads no such values, so only the tables are written.
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "board/geometry.h"
 #include "driver/program_help.h"
 #include "platform/platform.h"
 #include "selfplay/features.h"
@@ -51,6 +56,8 @@ constexpr HelpLine OPTIONS[] = {
         "fit only the move-ordering scores (the evaluation's tables as they start)"},
     {"--ordering-rate X", "Adam's step for the move-ordering scores (0 to 1000; 20)"},
     {"--ordering-regularise X", "their L2 pull toward the hand-set scores (0 to 1; 1e-9)"},
+    {"--line-codes", "also fit a value per line shape for each side, pulled toward 0 (not written "
+                     "out: the engine reads none)"},
 };
 
 constexpr ProgramHelp HELP = {"pentad-fit", "[OPTION]... DATA...",
@@ -75,6 +82,38 @@ void ShowOrdering(const char*  tables,
         tables, OrderingLoss(set, p, temperature, threads), 100 * q.top1, 100 * q.top5, q.meanRank);
 }
 
+// The line shape as its nine cells from one end to the other: '_' the cell itself, '.' empty, 'x'
+// the side's own stone, 'o' the other side's stone or the edge.
+std::string DrawLineShape(int shape) {
+    const int   code = LineCodeOfShape(shape);
+    std::string drawn(9, '_');
+    for (int i = 0; i < 8; ++i)
+        drawn[size_t(4 + DigitOffset[i])] = ".xo"[code / DigitWeight[i] % 3];
+    return drawn;
+}
+
+void ShowLineShapes(const std::vector<double>& p) {
+    std::vector<int> used;
+    int              nonZero = 0;
+    for (int j = LINE_OWN_BEGIN; j < PARAMETER_WITH_LINES_NB; ++j) {
+        if (p[size_t(j)] == 0)
+            continue;
+        ++nonZero;
+        if (std::lround(p[size_t(j)]) != 0)
+            used.push_back(j);
+    }
+    std::printf("line shapes: %d of %d values not zero, %zu not zero when rounded\n", nonZero,
+        2 * LINE_SHAPE_NB, used.size());
+    std::sort(used.begin(), used.end(),
+        [&](int a, int b) { return std::fabs(p[size_t(a)]) > std::fabs(p[size_t(b)]); });
+    for (size_t i = 0; i < std::min<size_t>(used.size(), 10); ++i) {
+        const int  j   = used[i];
+        const bool own = j < LINE_OTHER_BEGIN;
+        std::printf("  %s %s %9.1f\n", own ? "lineOwn  " : "lineOther",
+            DrawLineShape(j - (own ? LINE_OWN_BEGIN : LINE_OTHER_BEGIN)).c_str(), p[size_t(j)]);
+    }
+}
+
 void ShowStep(const FitProgress& p, void*) {
     std::printf("step %5d  train %.6f  validation %.6f\n", p.step, p.trainLoss, p.validationLoss);
     std::fflush(stdout);
@@ -89,7 +128,7 @@ int main(int argc, char** argv) {
     settings.threads = HardwareThreads();
     double      k = 0, value = 0, scoreShare = 0;
     int         validationEvery = 10;
-    bool        fromBuiltIn = false, ordering = false, evaluation = true;
+    bool        fromBuiltIn = false, ordering = false, evaluation = true, lineShapes = false;
     FitSettings orderingSettings;
     orderingSettings.learningRate    = 20;
     orderingSettings.regularise      = 1e-9;
@@ -134,6 +173,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(arg, "--ordering-regularise") == 0 && more
                    && ParseReal(argv[++i], 0, 1, value)) {
             orderingSettings.regularise = value;
+        } else if (std::strcmp(arg, "--line-codes") == 0) {
+            lineShapes = true;
         } else if (arg[0] == '-' && arg[1] == '-') {
             return UsageError(HELP);
         } else {
@@ -163,7 +204,7 @@ int main(int argc, char** argv) {
     if (!recordFolders.empty())
         std::printf("match games %d (%d not ended by a five left out)\n", recordGames, skipped);
     TrainingData data;
-    if (!BuildTrainingData(games, validationEvery, data, error, ordering)) {
+    if (!BuildTrainingData(games, validationEvery, data, error, ordering, lineShapes)) {
         std::fprintf(stderr, "pentad-fit: %s\n", error.c_str());
         return 2;
     }
@@ -184,7 +225,9 @@ int main(int argc, char** argv) {
         data.train.samples.size(), data.validation.samples.size(),
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
 
-    std::vector<double> prior(PARAMETER_NB), parameters(PARAMETER_NB);
+    // The line shapes' values start at their prior, 0, so that the fit begins at the tables' value.
+    const size_t        parameterNb = size_t(lineShapes ? PARAMETER_WITH_LINES_NB : PARAMETER_NB);
+    std::vector<double> prior(parameterNb, 0.0), parameters(parameterNb, 0.0);
     WeightsToParameters(HandSetWeights(), prior.data());
     WeightsToParameters(fromBuiltIn ? ActiveWeights() : HandSetWeights(), parameters.data());
     settings.k = k > 0 ? k : FitScale(data.train, prior, settings.threads);
@@ -201,13 +244,27 @@ int main(int argc, char** argv) {
     FitOutcome  outcome;
     double      after = handSet;
     if (evaluation) {
+        const auto fitBegin = std::chrono::steady_clock::now();
         outcome = Fit(data.train, data.validation, prior, settings, parameters, &ShowStep, nullptr);
+        const double fitTime =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - fitBegin).count();
         ParametersToWeights(parameters.data(), fitted);
-        std::vector<double> rounded(PARAMETER_NB);
+        std::vector<double> rounded(parameterNb);
         WeightsToParameters(fitted, rounded.data());
+        for (size_t j = PARAMETER_NB; j < parameterNb; ++j)
+            rounded[j] = double(std::lround(parameters[j]));
         after = MeanLoss(data.validation, rounded, settings.k, settings.threads);
-        std::printf("held-out loss, fitted tables: %.6f (best step %d; rounded %.6f)\n",
-            outcome.validationLoss, outcome.bestStep, after);
+        std::printf("held-out loss, fitted tables: %.6f (best step %d; rounded %.6f; %.1f s)\n",
+            outcome.validationLoss, outcome.bestStep, after, fitTime);
+        if (lineShapes) {
+            // Whole units are too coarse for values that hundreds of lines each add up: the
+            // loss in sixteenths says what a finer unit in the engine would keep.
+            for (size_t j = PARAMETER_NB; j < parameterNb; ++j)
+                rounded[j] = double(std::lround(parameters[j] * 16)) / 16;
+            std::printf("held-out loss, line shapes rounded to sixteenths: %.6f\n",
+                MeanLoss(data.validation, rounded, settings.k, settings.threads));
+            ShowLineShapes(parameters);
+        }
     }
 
     double     temperature = 0;
@@ -248,9 +305,10 @@ int main(int argc, char** argv) {
         if (evaluation)
             length += std::snprintf(provenance + length, sizeof provenance - size_t(length),
                 "K %.1f, score share %g, regularise %g, rate %g, best step %d\nheld-out loss: "
-                "hand-set %.6f, fitted %.6f\n",
+                "hand-set %.6f, fitted %.6f%s\n",
                 settings.k, scoreShare, settings.regularise, settings.learningRate,
-                outcome.bestStep, handSet, after);
+                outcome.bestStep, handSet, after,
+                lineShapes ? " (with line shapes fitted beside, not written here)" : "");
         else
             length += std::snprintf(provenance + length, sizeof provenance - size_t(length),
                 "the evaluation's tables %s\n", fromBuiltIn ? "built in before" : "hand-set");

@@ -1,6 +1,7 @@
 // The evaluation's features give Evaluate's value exactly, with the hand-set tables and with
 // tables whose entries all differ, on random positions of every board size.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -54,6 +55,44 @@ TEST(EvaluationFeatures, ValueEqualsEvaluateOnRandomPositions) {
             }
     }
     EXPECT_EQ(compared, 72);
+}
+
+TEST(EvaluationFeatures, ALineAndItsReversalAreOneShape) {
+    std::vector<int> codesOfShape(LINE_SHAPE_NB, 0);
+    for (int code = 0; code < LINE_CODE_NB; ++code) {
+        const int reversed = ReversedLineCode(code);
+        EXPECT_EQ(ReversedLineCode(reversed), code);
+        EXPECT_EQ(LineShapeOf(code), LineShapeOf(reversed));
+        EXPECT_EQ(LineCodeOfShape(LineShapeOf(code)), std::min(code, reversed));
+        ++codesOfShape[size_t(LineShapeOf(code))];
+    }
+    for (int shape = 0; shape < LINE_SHAPE_NB; ++shape)
+        EXPECT_EQ(codesOfShape[size_t(shape)],
+            ReversedLineCode(LineCodeOfShape(shape)) == LineCodeOfShape(shape) ? 1 : 2);
+}
+
+TEST(EvaluationFeatures, LineShapesCountEveryEmptyCellsFourLines) {
+    std::mt19937 random(49);
+    // Only the line shapes valued, the mover's at 1 and the other's at 2: four lines a cell.
+    std::vector<double> parameters(PARAMETER_WITH_LINES_NB, 0.0);
+    std::fill(parameters.begin() + LINE_OWN_BEGIN, parameters.begin() + LINE_OTHER_BEGIN, 1.0);
+    std::fill(parameters.begin() + LINE_OTHER_BEGIN, parameters.end(), 2.0);
+    std::vector<Feature> features;
+    for (int size = MIN_BOARD_SIZE; size <= BOARD_SIZE; size += 5) {
+        PatternBoard board;
+        board.Reset(size, HandSetWeights());
+        PutRandomStones(board, std::uniform_int_distribution<int>(0, 40)(random), random);
+        features.clear();
+        AppendFeatures(board, features, true);
+        const int empty = size * size - board.StoneCount();
+        EXPECT_EQ(FeatureValue(features.data(), int(features.size()), parameters.data()),
+            double(4 * empty - 2 * 4 * empty));
+        std::vector<bool> seen(PARAMETER_WITH_LINES_NB);
+        for (const Feature f : features) {
+            EXPECT_FALSE(seen[size_t(ParameterOf(f))]);
+            seen[size_t(ParameterOf(f))] = true;
+        }
+    }
 }
 
 TEST(EvaluationFeatures, TablesComeBackFromParameters) {

@@ -3,14 +3,78 @@
 #include "selfplay/features.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
+#include "board/geometry.h"
 #include "pvs/evaluate.h"
 
 namespace pentad::selfplay {
 
-void AppendFeatures(const PatternBoard& board, std::vector<Feature>& features) {
+namespace {
+
+struct LineShapes {
+    std::array<int16_t, LINE_CODE_NB>  shapeOf;
+    std::array<int16_t, LINE_SHAPE_NB> codeOf;
+};
+
+const LineShapes& Shapes() {
+    static const LineShapes shapes = [] {
+        LineShapes s{};
+        int        next = 0;
+        for (int code = 0; code < LINE_CODE_NB; ++code) {
+            const int reversed = ReversedLineCode(code);
+            if (reversed < code) {
+                s.shapeOf[size_t(code)] = s.shapeOf[size_t(reversed)];
+                continue;
+            }
+            s.codeOf[size_t(next)]  = int16_t(code);
+            s.shapeOf[size_t(code)] = int16_t(next++);
+        }
+        return s;
+    }();
+    return shapes;
+}
+
+// Adds colour c's line shapes over the empty cells as features of `begin` + shape with `sign`.
+void AppendLineShapes(
+    const PatternBoard& board, Colour c, int begin, int sign, std::vector<Feature>& features) {
+    const LineShapes& shapes               = Shapes();
+    int16_t           count[LINE_SHAPE_NB] = {};
+    int16_t           seen[LINE_SHAPE_NB];
+    int               seenCount = 0;
+    const int         size      = board.Size();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int cell = CellOf(x, y);
+            if (!board.IsEmpty(cell))
+                continue;
+            for (int d = 0; d < DIRECTION_NB; ++d) {
+                const int shape = shapes.shapeOf[board.LineCodeOf(c, cell, d)];
+                if (count[shape]++ == 0)
+                    seen[seenCount++] = int16_t(shape);
+            }
+        }
+    for (int i = 0; i < seenCount; ++i)
+        features.push_back(MakeFeature(begin + seen[i], sign * count[seen[i]]));
+}
+
+}  // namespace
+
+int ReversedLineCode(int lineCode) {
+    int reversed = 0;
+    for (int i = 0; i < 8; ++i)
+        reversed += lineCode / DigitWeight[i] % 3 * DigitWeight[7 - i];
+    return reversed;
+}
+
+int LineShapeOf(int lineCode) { return Shapes().shapeOf[size_t(lineCode)]; }
+
+int LineCodeOfShape(int shape) { return Shapes().codeOf[size_t(shape)]; }
+
+void AppendFeatures(
+    const PatternBoard& board, std::vector<Feature>& features, bool withLineShapes) {
     const Colour us = board.ToMove(), them = Opponent(us);
     // Each code's count per colour; the codes seen are listed so that only they are read back.
     int16_t   count[2][CELL_CODE_NB] = {};
@@ -36,6 +100,10 @@ void AppendFeatures(const PatternBoard& board, std::vector<Feature>& features) {
     const int mix = THREAT_MIX_BEGIN + StrongestThreat(board, us) * THREAT_LEVEL_NB
                   + StrongestThreat(board, them);
     features.push_back(MakeFeature(mix, 1));
+    if (withLineShapes) {
+        AppendLineShapes(board, us, LINE_OWN_BEGIN, 1, features);
+        AppendLineShapes(board, them, LINE_OTHER_BEGIN, -1, features);
+    }
 }
 
 void WeightsToParameters(const EvalWeights& w, double* p) {

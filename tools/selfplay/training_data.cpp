@@ -10,7 +10,8 @@ bool BuildTrainingData(const std::vector<GameRecord>& games,
     int                                               validationEvery,
     TrainingData&                                     data,
     std::string&                                      error,
-    bool                                              withOrdering) {
+    bool                                              withOrdering,
+    bool                                              withLineShapes) {
     PatternBoard board;
     for (size_t g = 0; g < games.size(); ++g) {
         const GameRecord& game     = games[g];
@@ -28,7 +29,7 @@ bool BuildTrainingData(const std::vector<GameRecord>& games,
                                   && board.ThreatCount(Opponent(mover), T_F5) == 0);
             if (int(i) >= game.openingPlies && counted) {
                 const size_t begin = set.features.size();
-                AppendFeatures(board, set.features);
+                AppendFeatures(board, set.features, withLineShapes);
                 const float target = game.result == DRAW                             ? 0.5f
                                    : (game.result == BLACK_WINS) == (mover == BLACK) ? 1.0f
                                                                                      : 0.0f;

@@ -23,11 +23,12 @@ struct TrainingData {
 };
 
 // Replays the games; false with the reason for a game that goes on past a five or whose result
-// its stones do not make.
+// its stones do not make. With `withLineShapes` the samples hold the line shapes' features too.
 bool BuildTrainingData(const std::vector<GameRecord>& games,
     int                                               validationEvery,
     TrainingData&                                     data,
     std::string&                                      error,
-    bool                                              withOrdering = false);
+    bool                                              withOrdering   = false,
+    bool                                              withLineShapes = false);
 
 }  // namespace pentad::selfplay
