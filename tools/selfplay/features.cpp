@@ -37,6 +37,14 @@ const LineShapes& Shapes() {
     return shapes;
 }
 
+template<typename Visit>
+void ForEachEmptyCell(const PatternBoard& board, Visit visit) {
+    for (int y = 0; y < board.Size(); ++y)
+        for (int x = 0; x < board.Size(); ++x)
+            if (const int cell = CellOf(x, y); board.IsEmpty(cell))
+                visit(cell);
+}
+
 // Adds colour c's line shapes over the empty cells as features of `begin` + shape with `sign`.
 void AppendLineShapes(
     const PatternBoard& board, Colour c, int begin, int sign, std::vector<Feature>& features) {
@@ -44,18 +52,13 @@ void AppendLineShapes(
     int16_t           count[LINE_SHAPE_NB] = {};
     int16_t           seen[LINE_SHAPE_NB];
     int               seenCount = 0;
-    const int         size      = board.Size();
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int cell = CellOf(x, y);
-            if (!board.IsEmpty(cell))
-                continue;
-            for (int d = 0; d < DIRECTION_NB; ++d) {
-                const int shape = shapes.shapeOf[board.LineCodeOf(c, cell, d)];
-                if (count[shape]++ == 0)
-                    seen[seenCount++] = int16_t(shape);
-            }
+    ForEachEmptyCell(board, [&](int cell) {
+        for (int d = 0; d < DIRECTION_NB; ++d) {
+            const int shape = shapes.shapeOf[board.LineCodeOf(c, cell, d)];
+            if (count[shape]++ == 0)
+                seen[seenCount++] = int16_t(shape);
         }
+    });
     for (int i = 0; i < seenCount; ++i)
         features.push_back(MakeFeature(begin + seen[i], sign * count[seen[i]]));
 }
@@ -77,22 +80,17 @@ void AppendFeatures(
     const PatternBoard& board, std::vector<Feature>& features, bool withLineShapes) {
     const Colour us = board.ToMove(), them = Opponent(us);
     // Each code's count per colour; the codes seen are listed so that only they are read back.
-    int16_t   count[2][CELL_CODE_NB] = {};
-    int16_t   seen[2][CELL_NB];
-    int       seenCount[2] = {0, 0};
-    const int size         = board.Size();
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int cell = CellOf(x, y);
-            if (!board.IsEmpty(cell))
-                continue;
-            const Colour colours[2] = {us, them};
-            for (int s = 0; s < 2; ++s) {
-                const int code = board.Code(colours[s], cell);
-                if (count[s][code]++ == 0)
-                    seen[s][seenCount[s]++] = int16_t(code);
-            }
+    int16_t count[2][CELL_CODE_NB] = {};
+    int16_t seen[2][CELL_NB];
+    int     seenCount[2] = {0, 0};
+    ForEachEmptyCell(board, [&](int cell) {
+        const Colour colours[2] = {us, them};
+        for (int s = 0; s < 2; ++s) {
+            const int code = board.Code(colours[s], cell);
+            if (count[s][code]++ == 0)
+                seen[s][seenCount[s]++] = int16_t(code);
         }
+    });
     for (int i = 0; i < seenCount[0]; ++i)
         features.push_back(MakeFeature(OWN_BEGIN + seen[0][i], count[0][seen[0][i]]));
     for (int i = 0; i < seenCount[1]; ++i)
