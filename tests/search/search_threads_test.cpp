@@ -302,30 +302,39 @@ TEST(SearchThreads, BusyRootMovesAreSearchedLast) {
     }
 }
 
-// Threads store and probe the same few homes at once, every entry's fields made from its lock:
-// a probe never returns an entry whose fields belong to another position (a torn one).
+// Threads store and probe the same few homes at once, every entry's fields made from its
+// position's number: a probe never returns an entry whose fields belong to another position (a
+// torn one). The locks are spread over 32 bits, as keys give them: the words of two stores then
+// make a lock that passes only by a coincidence of one in millions. With locks below 512 such a
+// lock was far likelier, and a run under the sanitizers saw one.
 TEST(SearchThreads, TheSharedTableNeverGivesATornEntry) {
     std::unique_ptr<TranspositionTable> table(
         TranspositionTable::Create(TranspositionTable::MIN_INDEX_BITS));
     ASSERT_TRUE(table);
+    constexpr uint32_t    POSITION_NB = 512;
+    std::vector<uint32_t> locks(POSITION_NB);
+    std::mt19937          pick(20270103);
+    for (uint32_t& lock : locks)
+        lock = uint32_t(pick());
     std::atomic<int> mismatches{0};
     std::atomic<int> found{0};
     auto             work = [&](uint32_t seed) {
         std::mt19937 random(seed);
         for (int i = 0; i < 200'000; ++i) {
-            const uint32_t lock = random() % 512;
+            const uint32_t n    = random() % POSITION_NB;
+            const uint32_t lock = locks[n];
             const uint64_t key  = uint64_t(lock) << 32 | (random() % 16);
             if (random() % 2) {
-                table->Store(key, int32_t(1 + lock % 60), int32_t(lock), -int32_t(lock),
-                                int32_t(1 + lock % 3), int32_t(lock % 256));
+                table->Store(key, int32_t(1 + n % 60), int32_t(n), -int32_t(n), int32_t(1 + n % 3),
+                                int32_t(n % 256));
             } else {
                 TTEntry entry;
                 if (table->Probe(key, entry) < 0)
                     continue;
                 found.fetch_add(1, std::memory_order_relaxed);
-                const bool whole = entry.Lock == lock && entry.Depth == 1 + lock % 60
-                                && entry.Move == int16_t(lock) && entry.Value == -int16_t(lock)
-                                && entry.Bound == 1 + lock % 3 && entry.Iteration == lock % 256;
+                const bool whole = entry.Lock == lock && entry.Depth == 1 + n % 60
+                                && entry.Move == int16_t(n) && entry.Value == -int16_t(n)
+                                && entry.Bound == 1 + n % 3 && entry.Iteration == n % 256;
                 if (!whole)
                     mismatches.fetch_add(1, std::memory_order_relaxed);
             }
