@@ -59,7 +59,7 @@ TEST(EvaluationFeatures, ValueEqualsEvaluateOnRandomPositions) {
 
 TEST(EvaluationFeatures, ALineAndItsReversalAreOneShape) {
     std::vector<int> codesOfShape(LINE_SHAPE_NB, 0);
-    for (int code = 0; code < LINE_CODE_NB; ++code) {
+    for (int code = 0; code < CODE_NB; ++code) {
         const int reversed = ReversedLineCode(code);
         EXPECT_EQ(ReversedLineCode(reversed), code);
         EXPECT_EQ(LineShapeOf(code), LineShapeOf(reversed));

@@ -15,7 +15,7 @@ namespace pentad::selfplay {
 namespace {
 
 struct LineShapes {
-    std::array<int16_t, LINE_CODE_NB>  shapeOf;
+    std::array<int16_t, CODE_NB>       shapeOf;
     std::array<int16_t, LINE_SHAPE_NB> codeOf;
 };
 
@@ -23,7 +23,7 @@ const LineShapes& Shapes() {
     static const LineShapes shapes = [] {
         LineShapes s{};
         int        next = 0;
-        for (int code = 0; code < LINE_CODE_NB; ++code) {
+        for (int code = 0; code < CODE_NB; ++code) {
             const int reversed = ReversedLineCode(code);
             if (reversed < code) {
                 s.shapeOf[size_t(code)] = s.shapeOf[size_t(reversed)];

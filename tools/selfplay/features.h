@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/types.h"
 #include "pvs/eval_weights.h"
 #include "pvs/pattern_board.h"
 
@@ -24,10 +25,9 @@ constexpr int OTHER_BEGIN      = OWN_BEGIN + CELL_CODE_NB;
 constexpr int THREAT_MIX_BEGIN = OTHER_BEGIN + CELL_CODE_NB;
 constexpr int PARAMETER_NB     = THREAT_MIX_BEGIN + THREAT_LEVEL_NB * THREAT_LEVEL_NB;
 
-// A line code and its reversal are one shape: 3^8 codes, of which the 3^4 palindromes are their
-// own reversal.
-constexpr int LINE_CODE_NB  = 6561;
-constexpr int LINE_SHAPE_NB = (LINE_CODE_NB + 81) / 2;
+// A line code and its reversal are one shape: of the 3^8 codes, the 3^4 palindromes are their own
+// reversal.
+constexpr int LINE_SHAPE_NB = (CODE_NB + 81) / 2;
 
 // The line shapes' parameters follow the tables': lineOwn, then lineOther.
 constexpr int LINE_OWN_BEGIN          = PARAMETER_NB;
