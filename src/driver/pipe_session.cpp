@@ -359,8 +359,10 @@ void PipeSession::PlayEngineMove(const uint8_t* position) {
         // 300 ms a move, 10 s a game. Against the budgeted search at 1 s / 30 s 83 / 200 where
         // the build without scored 76 / 200; with the played move's check, at 5 s / 120 s 59 /
         // 120 where it scored 51 / 120, and against Rapfi 11 / 120 at 500 ms (9 / 120 before)
-        // and 26 / 120 at a quarter of its time at 5 s / 120 s (22 / 120 before): against Rapfi no
-        // difference these matches can decide, only against Pentad itself.
+        // and 26 / 120 at a quarter of its time at 5 s / 120 s (22 / 120 before), too few wins to
+        // tell; with Rapfi at a sixteenth of the time at 1 s / 30 s (openings 1 to 300) 316 / 600
+        // where the build emptying its table scored 274 / 600: by opening pair +7.0 points (+2.9 ..
+        // +11.1), about +49 Elo.
         pattern->keepTable         = true;
         const EvalWeights& weights = options.handSetWeights ? HandSetWeights() : ActiveWeights();
         choice = ChoosePatternMove(e, *pattern, options.threatSearch ? threats.get() : nullptr,

@@ -23,7 +23,9 @@ constexpr int     PICKED_MOVES   = 3;  // moves picked one by one before the res
 // The least depth a singular search is tried at. From 6 instead of 8, against the budgeted search
 // at 1 s / 30 s on three sets of 100 openings: 90, 83 and 94 / 200 where 8 scored 81, 74 and 82
 // (267 / 600 against 237 / 600, 44.5 % against 39.5 %; no single set decides it). Against Rapfi
-// at 500 ms a move 10 / 120 where 8 scored 11 / 120: no difference the match can show.
+// at a sixteenth of its time at 1 s / 30 s, openings 1 to 300: 316 / 600 where 8 scored 285 /
+// 600, by opening pair +5.2 points (+0.6 .. +9.7), about +36 Elo; at 500 ms a move, both sides,
+// 10 / 120 where 8 scored 11 / 120, too few wins to tell.
 constexpr int     SINGULAR_DEPTH = 6;
 constexpr int32_t NO_VALUE       = -INFINITE_SCORE - 1;
 
