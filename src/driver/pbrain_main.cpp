@@ -32,7 +32,7 @@ constexpr pentad::HelpLine OPTIONS[] = {
     {"--with FEATURE", "turn on a technique of the pattern search (three-extension, "
                        "fours-anywhere, average-eval, reduce-threes)"},
     {"--without FEATURE", "turn off one (reductions, move-count, futility, razoring, "
-                          "four-extension, singular-extension)"},
+                          "four-extension, singular-extension, stand-pat)"},
     {"--deep-width-step N", "widen each budget class past the schedule by N moves (0 to 8; 1)"},
 };
 

@@ -88,6 +88,7 @@ bool SetPvsFeature(PvsFeatures& f, const char* name, bool on) {
         {"average-eval", &PvsFeatures::averageEval},
         {"singular-extension", &PvsFeatures::singularExtension},
         {"reduce-threes", &PvsFeatures::reduceThrees},
+        {"stand-pat", &PvsFeatures::standPat},
     };
 
     for (const auto& n : names)
@@ -440,11 +441,16 @@ int32_t PvsWorker::Quiesce(int ply, int32_t alpha, int32_t beta) {
         if (list.count == 0 && list.kind == NodeMoves::DEFEND_FOUR_THREE)
             return -WinAt(ply + 6);
     }
+    // The search of fours is most of the quiescence's cost; where the static value already
+    // fails high, the win it might find would fail high too.
+    const int32_t standPat = StaticValue(ply);
+    if (features.standPat && standPat >= beta)
+        return standPat;
     if (const int last = features.foursAnywhere ? -1 : board.LastMove(1);
         last >= 0 || features.foursAnywhere)
         if (const int fivePly = WinByFours(ply, last, FOURS_MAX))
             return WinAt(fivePly);
-    return StaticValue(ply);
+    return standPat;
 }
 
 int PvsWorker::TryFour(int ply, int four, int foursLeft) {

@@ -59,6 +59,12 @@ struct PvsFeatures {
     // blocks of double threats stay exempt: with it 100 / 200, +0 (-41 .. +41), at 300 ms a move
     // with the fitted tables of round 3 on both sides. Off.
     bool reduceThrees = false;
+    // The quiescence returns the static value at once when it already reaches beta: a win by
+    // fours could only raise it. A quarter fewer nodes to depth 10 on the bench of real games;
+    // against the same search without it 343 / 600, +50 (+27 .. +74), at 300 ms a move; against
+    // the budgeted search at 1 s / 30 s, openings 1 to 300, 292 / 600 where without it 267 / 600;
+    // against Rapfi at a sixteenth of the time there, 343 / 600 where without it 316 / 600.
+    bool standPat = true;
 };
 
 // Sets a feature by its name ("reductions", "move-count", "futility", "razoring",
