@@ -66,7 +66,9 @@ const EvalWeights& HandSetWeights() {
 // hand-set ones 138 / 227, +77 (+33 .. +123), at 1 s / 30 s and 65 / 100, +108 (+42 .. +181), at
 // 5 s / 120 s; against Rapfi 9 / 120 at 500 ms a move (hand-set 4 / 120) and 22 / 120 at a quarter
 // of the time at 5 s / 120 s (hand-set 16 / 120); against the budgeted search 76 / 200 at 1 s /
-// 30 s (hand-set 60 / 200). A build configured without PENTAD_FITTED_WEIGHTS reads the hand-set.
+// 30 s (hand-set 60 / 200). Since round 6 they are fitted to the games of Pentad's matches too:
+// against the budgeted search at 1 s / 30 s, openings 1 to 300, 343 / 600 where round 3's scored
+// 292 / 600. A build configured without PENTAD_FITTED_WEIGHTS reads the hand-set.
 #ifdef PENTAD_FITTED_WEIGHTS
 const EvalWeights& ActiveWeights() { return FittedWeights(); }
 #else
