@@ -68,7 +68,10 @@ const EvalWeights& HandSetWeights() {
 // of the time at 5 s / 120 s (hand-set 16 / 120); against the budgeted search 76 / 200 at 1 s /
 // 30 s (hand-set 60 / 200). Since round 6 they are fitted to the games of Pentad's matches too:
 // against the budgeted search at 1 s / 30 s, openings 1 to 300, 343 / 600 where round 3's scored
-// 292 / 600. A build configured without PENTAD_FITTED_WEIGHTS reads the hand-set.
+// 292 / 600, and at 5 s / 120 s 112 / 200, +42 (+0 .. +85), on the first 100; against Rapfi at a
+// sixteenth of the time at 1 s / 30 s, openings 1 to 300, 382 / 600 where round 3's scored 343 /
+// 600, by opening pair +39 games (+10 .. +68). A build configured without PENTAD_FITTED_WEIGHTS
+// reads the hand-set.
 #ifdef PENTAD_FITTED_WEIGHTS
 const EvalWeights& ActiveWeights() { return FittedWeights(); }
 #else

@@ -63,7 +63,8 @@ struct PvsFeatures {
     // fours could only raise it. A quarter fewer nodes to depth 10 on the bench of real games;
     // against the same search without it 343 / 600, +50 (+27 .. +74), at 300 ms a move; against
     // the budgeted search at 1 s / 30 s, openings 1 to 300, 292 / 600 where without it 267 / 600;
-    // against Rapfi at a sixteenth of the time there, 343 / 600 where without it 316 / 600.
+    // against Rapfi at a sixteenth of the time there, 343 / 600 where without it 316 / 600 (by
+    // opening pair +27 games, -2 .. +56: the self-play match decides it).
     bool standPat = true;
 };
 
